@@ -1,0 +1,37 @@
+# The README's commands. Every target installs what a fresh Debian machine lacks first.
+PRESET ?= default
+BUILD  := build/$(PRESET)
+JOBS   ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench demo clean
+
+all: build
+
+deps:
+	@bash scripts/install_deps.sh
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# With a display: the game in a window. Without one: the headless demo writing screenshots.
+run: build
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD)/bin/brightvale; \
+	else \
+	  bash scripts/run_demo.sh $(BUILD); \
+	fi
+
+demo: build
+	@bash scripts/run_demo.sh $(BUILD)
+
+test: build
+	@ctest --preset $(PRESET)
+
+bench: build
+	@bash scripts/run_bench.sh $(BUILD)
+
+clean:
+	rm -rf build

@@ -1,0 +1,30 @@
+#pragma once
+// Info, error and editor-only logging. Editor lines are written in development builds only.
+// Tests and tools can add sinks (a file, a capture) to see every line.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Error, Editor };
+
+class Log {
+public:
+    static void Info(std::string_view message);
+    static void Error(std::string_view message);
+    // Development builds only; nothing is written on devices.
+    static void Editor(std::string_view message);
+
+    // Also write every line to `path` (the autoplay tool's --log). Returns false if it cannot open it.
+    static bool AddFileSink(const std::string& path);
+    // Calls `sink` for every line; returns an id for RemoveSink. For tests.
+    static int AddSink(std::function<void(LogLevel, const std::string&)> sink);
+    static void RemoveSink(int id);
+    // Console output on or off (tests keep the console quiet).
+    static void SetConsole(bool on);
+    static void SetEditorLinesEnabled(bool on);
+    [[nodiscard]] static bool EditorLinesEnabled();
+};
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Text rasterising door (TrueType/OpenType fonts).
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/platform/Image.h"
+
+namespace engine {
+
+class Font {
+public:
+    virtual ~Font() = default;
+    [[nodiscard]] virtual int PixelSize() const = 0;
+    [[nodiscard]] virtual int LineHeight() const = 0;
+};
+
+class IFontEngine {
+public:
+    virtual ~IFontEngine() = default;
+    // Opens a font file at a pixel size; nullptr (and an error-log line) when it cannot.
+    virtual std::shared_ptr<Font> Open(const std::string& path, int pixelSize) = 0;
+    // Width and height in pixels of one line of UTF-8 text.
+    virtual Vec2i Measure(Font& font, const std::string& utf8, bool bold) = 0;
+    // Renders one line of UTF-8 text in white on transparent (tinted when drawn).
+    virtual Image RenderLine(Font& font, const std::string& utf8, bool bold) = 0;
+};
+
+} // namespace engine

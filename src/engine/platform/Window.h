@@ -1,0 +1,35 @@
+#pragma once
+// Window and raw input events, as the desktop or headless host delivers them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class KeyCode { None, Escape, Back, Enter, Space, Left, Right, Up, Down, F1, F2, F3, Other };
+
+struct RawEvent {
+    enum class Type {
+        PointerDown, PointerMove, PointerUp, PointerCancel, // finger or mouse, pixels
+        KeyDown, KeyUp,
+        Quit, FocusGained, FocusLost, Paused, Resumed, Resized
+    };
+    Type type = Type::Quit;
+    int pointerId = 0;      // 0 for the mouse, finger index for touches
+    Vec2 position;          // pixels, origin top-left, y down
+    KeyCode key = KeyCode::None;
+    Vec2i size;             // Resized: new output size
+};
+
+class IWindow {
+public:
+    virtual ~IWindow() = default;
+    // Takes every event that arrived since the last call.
+    virtual std::vector<RawEvent> PollEvents() = 0;
+    [[nodiscard]] virtual Vec2i Size() const = 0;
+    [[nodiscard]] virtual bool IsHeadless() const = 0;
+};
+
+} // namespace engine
