@@ -23,7 +23,7 @@ public:
     // Width and height in pixels of one line of UTF-8 text.
     virtual Vec2i Measure(Font& font, const std::string& utf8, bool bold) = 0;
     // Renders one line of UTF-8 text in white on transparent (tinted when drawn).
-    virtual Image RenderLine(Font& font, const std::string& utf8, bool bold) = 0;
+    virtual Bitmap RenderLine(Font& font, const std::string& utf8, bool bold) = 0;
 };
 
 } // namespace engine

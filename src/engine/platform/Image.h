@@ -6,13 +6,13 @@
 
 namespace engine {
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba; // width * height * 4 bytes
 
-    Image() = default;
-    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+    Bitmap() = default;
+    Bitmap(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
     [[nodiscard]] bool Empty() const { return width <= 0 || height <= 0; }
     [[nodiscard]] const uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
     [[nodiscard]] uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
@@ -24,9 +24,9 @@ class IImageCodec {
 public:
     virtual ~IImageCodec() = default;
     // Decodes PNG (and JPEG) bytes; returns false with `error` filled when the bytes are not a picture.
-    virtual bool Decode(const std::vector<uint8_t>& bytes, Image& out, std::string& error) = 0;
+    virtual bool Decode(const std::vector<uint8_t>& bytes, Bitmap& out, std::string& error) = 0;
     // Writes a PNG file; returns false with `error` filled when it cannot.
-    virtual bool SavePng(const Image& image, const std::string& path, std::string& error) = 0;
+    virtual bool SavePng(const Bitmap& image, const std::string& path, std::string& error) = 0;
 };
 
 } // namespace engine

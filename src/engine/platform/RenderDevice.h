@@ -23,7 +23,7 @@ public:
     virtual ~IRenderDevice() = default;
     // Size of the current target in pixels (the window or the render target).
     [[nodiscard]] virtual Vec2i OutputSize() const = 0;
-    virtual std::shared_ptr<Texture> CreateTexture(const Image& image) = 0;
+    virtual std::shared_ptr<Texture> CreateTexture(const Bitmap& image) = 0;
     // A texture that can be drawn into with SetRenderTarget and read back with ReadPixels.
     virtual std::shared_ptr<Texture> CreateRenderTarget(int width, int height) = 0;
     // nullptr draws to the screen again.
@@ -37,7 +37,7 @@ public:
     // Restricts drawing to `clip` (pixels) until reset with std::nullopt.
     virtual void SetClip(std::optional<RectI> clip) = 0;
     // Reads back `area` of the current target as RGBA8.
-    virtual Image ReadPixels(RectI area) = 0;
+    virtual Bitmap ReadPixels(RectI area) = 0;
     // Shows the frame (window) or finishes it (headless surface).
     virtual void Present() = 0;
 };

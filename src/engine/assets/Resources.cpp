@@ -1,0 +1,252 @@
+#include "engine/assets/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/FontEngine.h"
+#include "engine/platform/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+bool IsFile(const std::string& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Names must stay inside the packaged folder.
+bool IsSafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    for (const auto& part : fs::path(name))
+        if (part == "..") return false;
+    return true;
+}
+
+// "line L, column C" of a byte offset, for syntax errors.
+std::string Place(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
+        if (text[i] == '\n') { ++line; col = 1; }
+        else ++col;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+} // namespace
+
+Resources::Resources(std::string packagedRoot, std::string overlayRoot)
+    : _root(std::move(packagedRoot)), _overlay(std::move(overlayRoot)) {}
+
+Resources::~Resources() { delete _manifest; }
+
+void Resources::SetCodecs(IImageCodec* images, IAudioDevice* audio, IFontEngine* fonts) {
+    _images = images;
+    _audio = audio;
+    _fonts = fonts;
+}
+
+std::string Resources::Locate(const std::string& name) const {
+    if (!IsSafeName(name)) return {};
+    static const char* kExtensions[] = {"", ".json", ".txt"};
+    for (const std::string& base : {_overlay, _root}) {
+        if (base.empty()) continue;
+        for (const char* ext : kExtensions) {
+            const std::string p = base + "/" + name + ext;
+            if (IsFile(p)) return p;
+        }
+    }
+    return {};
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& name) const {
+    const std::string path = Locate(name);
+    if (path.empty()) return std::nullopt;
+    return ReadFile(path);
+}
+
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(const std::string& name) const {
+    auto text = LoadText(name);
+    if (!text) return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+Json Resources::LoadJson(const std::string& name) const {
+    auto text = LoadText(name);
+    if (!text) throw LoadError(name + ": missing resource");
+    try {
+        return Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+        throw LoadError(name + ": " + Place(*text, e.byte) + ": syntax error: " + e.what());
+    }
+}
+
+std::vector<std::string> Resources::ListFolder(const std::string& folder) const {
+    std::vector<std::string> out;
+    if (!folder.empty() && !IsSafeName(folder)) return out;
+    for (const std::string& base : {_overlay, _root}) {
+        if (base.empty()) continue;
+        std::error_code ec;
+        const fs::path dir = fs::path(base) / folder;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (const auto& e : fs::directory_iterator(dir, ec)) {
+            if (!e.is_regular_file()) continue;
+            std::string rel = (fs::path(folder) / e.path().filename()).generic_string();
+            if (std::find(out.begin(), out.end(), rel) == out.end()) out.push_back(rel);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void Resources::LoadManifest() {
+    if (_manifestLoaded) return;
+    _manifestLoaded = true;
+    try {
+        _manifest = new Json(LoadJson("sprites/sprites.json"));
+    } catch (const LoadError& e) {
+        Log::Error(std::string("Sprite manifest unavailable: ") + e.what());
+    }
+}
+
+bool Resources::DecodeImageFile(const std::string& path, Bitmap& out, std::string& error) const {
+    if (!_images) {
+        error = "no image codec";
+        return false;
+    }
+    auto bytes = ReadFile(path);
+    if (!bytes) {
+        error = "can't read " + path;
+        return false;
+    }
+    std::vector<uint8_t> data(bytes->begin(), bytes->end());
+    return _images->Decode(data, out, error);
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
+    if (auto it = _sprites.find(name); it != _sprites.end()) return it->second;
+    LoadManifest();
+    if (!_manifest || !_manifest->contains("sprites") || !(*_manifest)["sprites"].contains(name)) {
+        Log::Error("Missing sprite '" + name + "'");
+        return nullptr;
+    }
+    const Json& e = (*_manifest)["sprites"][name];
+    try {
+        const std::string file = e.at("file").get<std::string>();
+        std::shared_ptr<SpritePage> page;
+        if (auto it = _pages.find(file); it != _pages.end()) {
+            page = it->second;
+        } else {
+            const std::string path = Locate(file);
+            auto pixels = std::make_shared<Bitmap>();
+            std::string error;
+            if (path.empty() || !DecodeImageFile(path, *pixels, error)) {
+                Log::Error("Sprite '" + name + "': picture '" + file + "' can't be loaded" + (error.empty() ? "" : ": " + error));
+                return nullptr;
+            }
+            page = std::make_shared<SpritePage>(file, pixels);
+            _pages[file] = page;
+        }
+        auto s = std::make_shared<Sprite>();
+        s->name = name;
+        s->page = page;
+        const auto& r = e.at("rect");
+        s->rect = {r.at(0).get<int>(), r.at(1).get<int>(), r.at(2).get<int>(), r.at(3).get<int>()};
+        const auto& p = e.at("pivot");
+        s->pivot = {p.at(0).get<float>(), p.at(1).get<float>()};
+        s->pixelsPerUnit = e.value("pixelsPerUnit", 100.f);
+        if (e.contains("border"))
+            for (int i = 0; i < 4; ++i) s->border[i] = e["border"].at(i).get<int>();
+        _sprites[name] = s;
+        return s;
+    } catch (const Json::exception& ex) {
+        Log::Error("Sprite manifest entry '" + name + "' is broken: " + ex.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudio(const std::string& name) {
+    if (auto it = _audioClips.find(name); it != _audioClips.end()) return it->second;
+    std::string path;
+    for (const char* ext : {".wav", ".ogg"}) {
+        path = Locate("audio/" + name + ext);
+        if (!path.empty()) break;
+    }
+    if (path.empty()) {
+        Log::Error("Missing sound '" + name + "'");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    if (_audio) {
+        auto bytes = ReadFile(path);
+        std::string error;
+        if (bytes) clip->sound = _audio->Decode(std::vector<uint8_t>(bytes->begin(), bytes->end()), error);
+        if (!clip->sound) Log::Error("Sound '" + name + "' can't be decoded: " + error);
+    }
+    _audioClips[name] = clip;
+    return clip;
+}
+
+std::shared_ptr<Font> Resources::LoadFont(const std::string& file, int pixelSize) {
+    if (!_fonts) return nullptr;
+    const std::string path = Locate("fonts/" + file);
+    if (path.empty()) {
+        Log::Error("Missing font '" + file + "'");
+        return nullptr;
+    }
+    return _fonts->Open(path, pixelSize);
+}
+
+Object* Resources::LoadTemplate(const std::string& name) {
+    if (auto it = _templates.find(name); it != _templates.end()) return it->second.get();
+    if (std::find(_loadingTemplates.begin(), _loadingTemplates.end(), name) != _loadingTemplates.end())
+        throw LoadError("templates/" + name + ".json: the template refers to itself");
+    _loadingTemplates.push_back(name);
+    try {
+        const std::string file = "templates/" + name + ".json";
+        Json doc = LoadJson(file);
+        auto root = BuildTemplateObject(doc, file, *this);
+        Object* raw = root.get();
+        _templates[name] = std::move(root);
+        _loadingTemplates.pop_back();
+        return raw;
+    } catch (...) {
+        _loadingTemplates.pop_back();
+        throw;
+    }
+}
+
+std::shared_ptr<Sprite> Resources::FindSprite(const std::string& name) { return LoadSprite(name); }
+std::shared_ptr<AudioClip> Resources::FindAudio(const std::string& name) { return LoadAudio(name); }
+Object* Resources::FindTemplate(const std::string& name) { return LoadTemplate(name); }
+
+void Resources::ClearCaches() {
+    _templates.clear();
+    _sprites.clear();
+    _pages.clear();
+    _audioClips.clear();
+    delete _manifest;
+    _manifest = nullptr;
+    _manifestLoaded = false;
+}
+
+} // namespace engine

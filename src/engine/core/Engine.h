@@ -1,0 +1,165 @@
+#pragma once
+// Engine: owns the platform facilities, the world, the resources and the frame loop.
+// One engine is current at a time; the static facades (Time, Input, Screen, Application,
+// PlayerPrefs, SceneManager) reach it through Engine::Get().
+//
+// Frame order: time -> input -> UI events -> Start -> Update -> routines -> LateUpdate ->
+// deferred destruction -> scene changes -> drawing -> store commit -> posted main-thread work.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FontEngine.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/RenderDevice.h"
+#include "engine/platform/Window.h"
+
+namespace engine {
+
+class Resources;
+class World;
+class SceneManager;
+class Renderer;
+class Settings;
+class EventSystem;
+
+// Everything the engine needs from the platform. Null facilities are allowed where a test does not
+// need them (no renderer: nothing is drawn; no store: preferences are not kept).
+struct Platform {
+    std::unique_ptr<IRenderDevice> render;
+    std::unique_ptr<IWindow> window;
+    std::unique_ptr<IImageCodec> images;
+    std::unique_ptr<IFontEngine> fonts;
+    std::unique_ptr<IAudioDevice> audio;
+    std::unique_ptr<IKeyValueStore> store;
+    std::unique_ptr<IHttpClient> http;
+    std::unique_ptr<IDeviceInfo> device;
+    std::unique_ptr<IReachability> reachability;
+    std::unique_ptr<IAddressOpener> opener;
+    std::unique_ptr<IPermissions> permissions;
+    // Released after everything else (for example the SDL library itself).
+    std::shared_ptr<void> keepAlive;
+};
+
+struct EngineOptions {
+    std::string assetsRoot;      // packaged assets folder
+    std::string overlayRoot;     // files here replace packaged ones (optional)
+    std::string dataFolder;      // persistent data folder (store, pictures)
+    bool headless = false;
+    bool developmentBuild = true; // editor-only log lines and developer facilities
+};
+
+class Engine {
+public:
+    Engine(EngineOptions options, Platform platform);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* TryGet();
+
+    // One frame of `dt` real seconds.
+    void Step(float dt);
+    // Runs frames with the real clock until Quit (windowed play).
+    void Run();
+    void Quit() { _quit = true; }
+    [[nodiscard]] bool QuitRequested() const { return _quit; }
+
+    [[nodiscard]] const EngineOptions& Options() const { return _options; }
+    [[nodiscard]] Platform& Facilities() { return _platform; }
+    [[nodiscard]] World& GetWorld() { return *_world; }
+    [[nodiscard]] Resources& GetResources() { return *_resources; }
+    [[nodiscard]] SceneManager& Scenes() { return *_scenes; }
+    [[nodiscard]] Renderer& GetRenderer() { return *_renderer; }
+    [[nodiscard]] Settings& GetSettings() { return *_settings; }
+    [[nodiscard]] EventSystem& Events() { return *_events; }
+    [[nodiscard]] InputState& InputStateRef() { return _input; }
+    [[nodiscard]] Vec2i ScreenSize() const;
+    // Headless runs: the size of the output surface (the autoplay tool's --size).
+    void SetScreenSize(Vec2i size);
+
+    // Work to run on the main thread at the end of the frame; safe from any thread.
+    void Post(std::function<void()> work);
+    // Called at the end of every frame on the main thread (for example the main-thread executor).
+    int AddFrameEndCallback(std::function<void()> callback);
+    void RemoveFrameEndCallback(int id);
+    // Focus and pause notifications from the window.
+    int AddFocusListener(std::function<void(bool focused)> listener);
+    int AddPauseListener(std::function<void(bool paused)> listener);
+    void RemoveListener(int id);
+
+    [[nodiscard]] bool HasFocus() const { return _focused; }
+
+private:
+    void HandleSystemEvents(const std::vector<struct RawEvent>& events);
+    EngineOptions _options;
+    Platform _platform;
+    std::unique_ptr<Resources> _resources;
+    std::unique_ptr<World> _world;
+    std::unique_ptr<SceneManager> _scenes;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<Settings> _settings;
+    std::unique_ptr<EventSystem> _events;
+    InputState _input;
+    Vec2i _headlessSize{1080, 1920};
+    bool _quit = false;
+    bool _focused = true;
+    std::mutex _postMutex;
+    std::vector<std::function<void()>> _posted;
+    struct Callback {
+        int id;
+        std::function<void()> fn;
+    };
+    std::vector<Callback> _frameEnd;
+    std::vector<std::pair<int, std::function<void(bool)>>> _focusListeners;
+    std::vector<std::pair<int, std::function<void(bool)>>> _pauseListeners;
+    int _nextId = 1;
+    Engine* _previous = nullptr;
+};
+
+// Screen facts of the current engine (pixels; safe area origin bottom-left).
+class Screen {
+public:
+    [[nodiscard]] static int Width();
+    [[nodiscard]] static int Height();
+    [[nodiscard]] static float Dpi();
+    [[nodiscard]] static RectF SafeArea();
+};
+
+// Application facade: quitting, addresses, folders, platform checks.
+class Application {
+public:
+    static void Quit();
+    // Opens https:, http:, market: and appmarket: addresses only.
+    static bool OpenURL(const std::string& address);
+    [[nodiscard]] static std::string PersistentDataPath();
+    [[nodiscard]] static bool IsDevelopmentBuild();
+    [[nodiscard]] static bool IsHeadless();
+    [[nodiscard]] static std::string SystemLanguage();
+};
+
+// The per-user key-value store of the current engine.
+class PlayerPrefs {
+public:
+    [[nodiscard]] static int GetInt(const std::string& key, int defaultValue = 0);
+    [[nodiscard]] static float GetFloat(const std::string& key, float defaultValue = 0);
+    [[nodiscard]] static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    [[nodiscard]] static bool HasKey(const std::string& key);
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+};
+
+} // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/core/SceneManager.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Resources& resources, World& world) : _resources(resources), _world(world) {}
+SceneManager::~SceneManager() {
+    if (_async && _async->_document.valid()) _async->_document.wait();
+}
+
+void SceneManager::LoadScene(const std::string& name) { Engine::Get().Scenes().RequestLoad(name); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    return Engine::Get().Scenes().RequestLoadAsync(name);
+}
+std::string SceneManager::ActiveSceneName() {
+    Scene* s = Engine::Get().GetWorld().ActiveScene();
+    return s ? s->Name() : std::string();
+}
+
+void SceneManager::RequestLoad(const std::string& name) { _pendingName = name; }
+
+std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->_name = name;
+    const std::string path = _resources.Locate("scenes/" + name + ".json");
+    // The file is read and parsed on a worker; objects are built on the main thread.
+    op->_document = std::async(std::launch::async, [path, name]() -> Json {
+        if (path.empty()) throw LoadError("scenes/" + name + ".json: missing scene");
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        try {
+            return Json::parse(text);
+        } catch (const Json::parse_error& e) {
+            throw LoadError("scenes/" + name + ".json: syntax error at byte " + std::to_string(e.byte) + ": " + e.what());
+        }
+    });
+    _async = op;
+    return op;
+}
+
+bool SceneManager::LoadNow(const std::string& name) {
+    try {
+        Json doc = _resources.LoadJson("scenes/" + name + ".json");
+        return Activate(name, doc);
+    } catch (const LoadError& e) {
+        ShowError(e.what());
+        return false;
+    }
+}
+
+void SceneManager::ProcessPending() {
+    if (!_pendingName.empty()) {
+        std::string name = std::move(_pendingName);
+        _pendingName.clear();
+        _async.reset(); // a direct load replaces a background one
+        LoadNow(name);
+        return;
+    }
+    if (!_async) return;
+    AsyncOperation& op = *_async;
+    if (!op._parsed && op._document.wait_for(std::chrono::seconds(0)) == std::future_status::ready) op._parsed = true;
+    if (!op._parsed || !op.allowSceneActivation) return;
+    auto keep = _async;
+    _async.reset();
+    try {
+        Json doc = op._document.get();
+        Activate(op._name, doc);
+    } catch (const LoadError& e) {
+        ShowError(e.what());
+    } catch (const std::exception& e) {
+        ShowError(std::string("scenes/") + op._name + ".json: " + e.what());
+    }
+    op._done = true;
+}
+
+bool SceneManager::Activate(const std::string& name, const Json& document) {
+    const std::string file = "scenes/" + name + ".json";
+    try {
+        auto roots = BuildSceneObjects(document, file, _resources);
+        auto scene = std::make_unique<Scene>(name);
+        for (auto& r : roots) scene->AddRoot(std::move(r)); // not live yet: nothing runs
+        _world.SetActiveScene(std::move(scene));
+    } catch (const LoadError& e) {
+        ShowError(e.what());
+        return false;
+    }
+    Log::Info("Scene '" + name + "' loaded");
+    auto listeners = _loaded;
+    for (auto& l : listeners) l(name);
+    return true;
+}
+
+void SceneManager::ShowError(const std::string& message) {
+    _lastError = message;
+    Log::Error("Scene load failed: " + message);
+    if (_errorFactory) _world.SetActiveScene(_errorFactory(message));
+}
+
+void SceneManager::SetErrorSceneFactory(std::function<std::unique_ptr<Scene>(const std::string&)> factory) {
+    _errorFactory = std::move(factory);
+}
+
+int SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+    _loaded.push_back(std::move(listener));
+    return static_cast<int>(_loaded.size());
+}
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Loads scenes by name from scenes/<name>.json. Every load replaces the active scene at the end of
+// the frame. A background load reads and parses the file on a worker and builds the scene on the
+// main thread once activation is allowed.
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+class Resources;
+class World;
+class Scene;
+
+class AsyncOperation {
+public:
+    // While false, a finished load waits; the scene appears once it is set to true.
+    bool allowSceneActivation = true;
+    [[nodiscard]] bool IsDone() const { return _done; }
+    // 0..0.9 while reading, 0.9 while waiting for activation, 1 when done (as loaders show it).
+    [[nodiscard]] float Progress() const { return _done ? 1.f : (_parsed ? 0.9f : 0.f); }
+    [[nodiscard]] const std::string& SceneName() const { return _name; }
+
+private:
+    friend class SceneManager;
+    std::string _name;
+    std::future<Json> _document;
+    std::string _error;
+    bool _parsed = false;
+    bool _done = false;
+};
+
+class SceneManager {
+public:
+    SceneManager(Resources& resources, World& world);
+    ~SceneManager();
+
+    // Static facade over the current engine.
+    static void LoadScene(const std::string& name);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    [[nodiscard]] static std::string ActiveSceneName();
+
+    void RequestLoad(const std::string& name);
+    std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name);
+    // Loads now (tests and boot); returns false after showing the error scene.
+    bool LoadNow(const std::string& name);
+    // Called by the frame loop after deferred destruction.
+    void ProcessPending();
+
+    // What to show when a scene can't be loaded: builds a scene that displays `message`.
+    void SetErrorSceneFactory(std::function<std::unique_ptr<Scene>(const std::string& message)> factory);
+    // Called after a scene became active (name).
+    int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+    [[nodiscard]] const std::string& LastError() const { return _lastError; }
+
+private:
+    bool Activate(const std::string& name, const Json& document);
+    void ShowError(const std::string& message);
+    Resources& _resources;
+    World& _world;
+    std::string _pendingName;
+    std::shared_ptr<AsyncOperation> _async;
+    std::function<std::unique_ptr<Scene>(const std::string&)> _errorFactory;
+    std::vector<std::function<void(const std::string&)>> _loaded;
+    std::string _lastError;
+};
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Draws the live scenes: every camera (by depth) with the sprite renderers it sees, then the UI
+// canvases (by sorting order) on top of the screen. Captures pictures as PNG files with the read-back
+// on the main thread and the encoding on a worker.
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/Image.h"
+
+namespace engine {
+
+class IRenderDevice;
+class IFontEngine;
+class IImageCodec;
+class Resources;
+class World;
+class Camera;
+class RenderTexture;
+class Sprite;
+class TextCache;
+
+class Renderer {
+public:
+    Renderer(IRenderDevice* device, IFontEngine* fonts, IImageCodec* images, Resources& resources);
+    ~Renderer();
+
+    [[nodiscard]] IRenderDevice* Device() const { return _device; }
+    [[nodiscard]] TextCache& Texts() { return *_texts; }
+    [[nodiscard]] Vec2i OutputSize() const;
+
+    // The whole frame: cameras, canvases, present.
+    void DrawFrame(World& world);
+    // One camera into its target (or the current output).
+    void RenderCamera(Camera& camera, World& world);
+    // Draws a sprite into a pixel rectangle (top-left origin) with a tint; 9-slice when the sprite has borders
+    // and `sliced` is set.
+    // `borderScale` is the pixels per sprite pixel of the 9-slice borders.
+    void DrawSpriteRect(const Sprite& sprite, RectF dst, Color tint, bool sliced = false, float borderScale = 1);
+
+    // Reads a render texture back now and writes it as PNG on a worker; `done(ok, error)` runs on the
+    // main thread at a later frame end.
+    void CaptureToPng(RenderTexture& texture, const std::string& path, std::function<void(bool, std::string)> done);
+    // The last presented screen as pixels (screenshots of headless runs).
+    Bitmap CaptureScreen();
+    // Waits for pending PNG writes (shutdown, tests).
+    void FinishCaptures();
+
+private:
+    IRenderDevice* _device;
+    IFontEngine* _fonts;
+    IImageCodec* _images;
+    Resources& _resources;
+    std::unique_ptr<TextCache> _texts;
+    std::vector<std::thread> _workers;
+};
+
+} // namespace engine

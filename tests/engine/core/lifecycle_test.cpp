@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+
+using namespace engine;
+
+namespace lifetest {
+std::vector<std::string>* g_trace = nullptr;
+class Tracer : public Component {
+    BV_COMPONENT(Tracer, Component)
+public:
+    std::string id = "t";
+    void Log(const char* what) { if (g_trace) g_trace->push_back(id + ":" + what); }
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { Log("Update"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+};
+BV_REFLECT(Tracer) { t.Field("id", &Tracer::id); }
+} // namespace lifetest
+
+using lifetest::Tracer;
+
+class Lifecycle : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        lifetest::g_trace = &trace;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        lifetest::g_trace = nullptr;
+    }
+    std::vector<std::string> trace;
+};
+
+TEST_F(Lifecycle, RunsInOrderAndOnlyForActiveLiveObjects) {
+    assets.Write("scenes/L.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Tracer", "id": "a"}]},
+        {"name": "B", "active": false, "components": [{"type": "Tracer", "id": "b"}]}]})");
+    StartEngine();
+    ASSERT_TRUE(engineInstance->Scenes().LoadNow("L"));
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:Awake", "a:OnEnable"})) << "inactive B is not set up";
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:Start", "a:Update"}));
+    trace.clear();
+    World().Find("/B")->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b:Awake", "b:OnEnable"}));
+    trace.clear();
+    World().Find("/A")->SetActive(false);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:OnDisable"}));
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b:Start", "b:Update"}));
+    trace.clear();
+    Destroy(World().Find("/B"));
+    EXPECT_TRUE(trace.empty()) << "destruction waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b:Update", "b:OnDisable", "b:OnDestroy"}));
+}
+
+TEST_F(Lifecycle, TemplatesOutsideTheSceneNeverRun) {
+    StartEngine();
+    auto tmpl = Object::CreateDetached("Tmpl");
+    tmpl->AddComponent<Tracer>()->id = "tmpl";
+    Frames(1);
+    EXPECT_TRUE(trace.empty());
+    Object* copy = Instantiate(*tmpl);
+    EXPECT_EQ(trace, (std::vector<std::string>{"tmpl:Awake", "tmpl:OnEnable"})) << "the copy wakes when it joins the scene";
+    EXPECT_EQ(copy->Name(), "Tmpl(Clone)");
+}

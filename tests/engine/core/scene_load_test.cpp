@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "EngineFixture.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+
+using namespace engine;
+
+namespace scenetest {
+
+class Counter : public Component {
+    BV_COMPONENT(Counter, Component)
+public:
+    Ref<Object> buddy;
+    Ref<Counter> other;
+    Event onDone;
+    int presses = 0;
+    std::string lastText;
+    Object* lastObject = nullptr;
+    void Press() { ++presses; }
+    void Say(const std::string& s) { lastText = s; }
+    void Point(Object* o) { lastObject = o; }
+};
+BV_REFLECT(Counter) {
+    t.Field("buddy", &Counter::buddy, CanBeNull);
+    t.Field("other", &Counter::other, CanBeNull);
+    t.Field("onDone", &Counter::onDone);
+    t.Handler("Press", &Counter::Press);
+    t.Handler("Say", &Counter::Say);
+    t.Handler("Point", &Counter::Point);
+}
+
+} // namespace scenetest
+
+using scenetest::Counter;
+
+class SceneLoad : public enginetest::EngineTest {};
+
+TEST_F(SceneLoad, BuildsObjectsResolvesReferencesAndBindsHandlers) {
+    assets.Write("templates/widget.json", R"({"name": "Widget", "components": [{"type": "Counter", "buddy": "Part"}],
+        "children": [{"name": "Part"}]})");
+    assets.Write("scenes/Main.json", R"({"name": "Main", "objects": [
+        {"name": "Hub", "tag": "Hub", "position": [1, 2], "components": [
+            {"type": "Counter", "buddy": "/Side/Leaf", "other": "/Side",
+             "onDone": [{"target": "/Side", "component": "Counter", "handler": "Press"},
+                        {"target": "$self", "component": "Counter", "handler": "Say", "arg": "hi"},
+                        {"target": "$self", "component": "Counter", "handler": "Point", "arg": {"ref": "/Side/Leaf"}}]}]},
+        {"name": "Side", "active": false, "components": [{"type": "Counter"}], "children": [{"name": "Leaf"}]},
+        {"template": "widget", "name": "W1", "position": [5, 0]}
+    ]})");
+    StartEngine();
+    ASSERT_TRUE(engineInstance->Scenes().LoadNow("Main")) << engineInstance->Scenes().LastError();
+    Object* hub = World().Find("/Hub");
+    Object* side = World().Find("/Side");
+    ASSERT_TRUE(hub && side);
+    EXPECT_FALSE(side->ActiveSelf());
+    EXPECT_EQ(hub->Tag(), "Hub");
+    EXPECT_EQ(hub->Position(), (Vec3{1, 2, 0}));
+    auto* c = hub->GetComponent<Counter>();
+    EXPECT_EQ(c->buddy.Get(), World().Find("/Side/Leaf"));
+    EXPECT_EQ(c->other.Get(), side->GetComponent<Counter>());
+    c->onDone.Invoke();
+    EXPECT_EQ(side->GetComponent<Counter>()->presses, 1);
+    EXPECT_EQ(c->lastText, "hi");
+    EXPECT_EQ(c->lastObject, World().Find("/Side/Leaf"));
+    Object* w = World().Find("/W1");
+    ASSERT_NE(w, nullptr) << "a template instance takes the name given in the scene";
+    EXPECT_EQ(w->GetComponent<Counter>()->buddy.Get(), World().Find("/W1/Part"));
+}
+
+TEST_F(SceneLoad, EveryBrokenFileFailsWithOneErrorNamingFileAndPlace) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"syntax", "{\"name\": \"S\",\n \"objects\": [ {\"name\": } ]}", "scenes/Broken.json: line 2"},
+        {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "NoSuch"}]}]})",
+         "scenes/Broken.json: /objects/0/components/0: unknown component type 'NoSuch'"},
+        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Counter", "colour": 1}]}]})",
+         "/objects/0/components/0/colour: Counter has no field 'colour'"},
+        {"unresolved reference", R"({"objects": [{"name": "A", "components": [{"type": "Counter", "buddy": "/Nobody"}]}]})",
+         "/objects/0/components/0/buddy: reference '/Nobody' does not resolve"},
+        {"unknown handler", R"({"objects": [{"name": "A", "components": [{"type": "Counter",
+            "onDone": [{"target": "$self", "component": "Counter", "handler": "Fly"}]}]}]})",
+         "/objects/0/components/0/onDone/0: Counter has no handler 'Fly'"},
+        {"missing template", R"({"objects": [{"template": "ghost"}]})", "/objects/0/template: template 'ghost'"},
+        {"unknown object key", R"({"objects": [{"name": "A", "colour": 3}]})", "/objects/0/colour: unknown object key"},
+        {"missing sprite", R"({"objects": [{"name": "A", "components": [{"type": "Counter"}], "children": [
+            {"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "nowhere/x"}]}]}]})",
+         "/objects/0/children/0/components/0/sprite: missing sprite 'nowhere/x'"},
+    };
+    for (const auto& c : cases) {
+        assets.Write("scenes/Broken.json", c.json);
+        if (!engineInstance) StartEngine();
+        enginetest::LogCapture log;
+        EXPECT_FALSE(engineInstance->Scenes().LoadNow("Broken")) << c.name;
+        const std::string& err = engineInstance->Scenes().LastError();
+        EXPECT_NE(err.find(c.expect), std::string::npos) << c.name << ": " << err;
+        EXPECT_TRUE(log.HasError("Scene load failed")) << c.name;
+    }
+}
+
+TEST_F(SceneLoad, BackgroundLoadWaitsForActivation) {
+    assets.Write("scenes/Next.json", R"({"name": "Next", "objects": [{"name": "Arrived"}]})");
+    StartEngine();
+    auto op = SceneManager::LoadSceneAsync("Next");
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_EQ(World().Find("/Arrived"), nullptr);
+    op->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_NE(World().Find("/Arrived"), nullptr);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Next");
+}
