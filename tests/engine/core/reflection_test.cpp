@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
