@@ -64,6 +64,13 @@ private:
     sqlite3* _db = nullptr;
 };
 
+std::string Garbage(size_t size) {
+    std::mt19937 rng(7);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    return bytes;
+}
+
 // A valid store file holding `count` keys, closed (its log folded in).
 void MakeStore(const std::string& path, int count) {
     auto store = SqliteKeyValueStore::Open(path);
@@ -175,13 +182,6 @@ TEST_P(SqliteKeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreOpene
     EXPECT_EQ(CorruptCopies().size(), 1u);
 }
 
-std::string Garbage(size_t size) {
-    std::mt19937 rng(7);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(rng());
-    return bytes;
-}
-
 void Truncate(const std::string& path, uintmax_t size) { fs::resize_file(path, size); }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,6 +230,32 @@ INSTANTIATE_TEST_SUITE_P(
                        RawDb(p).Exec("UPDATE kv SET kind = 0, value = 4294967296 WHERE key = 'key1'");
                    }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteKeyValueStoreTest, DamagedFileTakesItsLogAlongAndTheFreshStoreStartsEmpty) {
+    std::string log0;
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 500; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'v'));
+        store->Flush();
+        store->SetString("key0", "new");
+        store->EndFrame();
+        log0 = ReadBytes(path + "-wal"); // a committed frame not yet folded into the file
+    }
+    ASSERT_FALSE(log0.empty());
+    WriteBytes(path, Garbage(4096));
+    WriteBytes(path + "-wal", log0);
+
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->HasKey("key0"));
+    const auto copies = CorruptCopies();
+    ASSERT_EQ(copies.size(), 2u); // the file and its log, side by side, both as they were
+    const std::string copy = copies[0].ends_with("-wal") ? copies[1] : copies[0];
+    EXPECT_EQ(ReadBytes(copy), Garbage(4096));
+    EXPECT_EQ(ReadBytes(copy + "-wal"), log0);
+    EXPECT_EQ(log.errors.size(), 1u);
+}
 
 TEST_F(SqliteKeyValueStoreTest, EmptyFileIsAFreshStoreNotADamagedOne) {
     // What a crash right after creating the file leaves.
