@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests of code that downloads. It listens on an ephemeral
 // port, serves each connection on its own thread (so a slow answer holds up no other), answers one
-// request per connection ("Connection: close") and records every request it reads.
+// request per connection ("Connection: close") and records every request it reads. Requests are
+// read up to the end of their headers (GET is what the engine's client sends).
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -75,7 +76,8 @@ public:
     // "http://127.0.0.1:<port>" followed by `target` ("/path?query").
     [[nodiscard]] std::string Url(const std::string& target) const;
 
-    // Handlers run on the server's threads. Unknown paths get 404 "not found".
+    // Matched by path alone (the query is not part of it). Handlers run on the server's threads, so
+    // what they touch must be safe to share. Unknown paths get 404 "not found".
     void Handle(const std::string& path, Handler handler);
     void Handle(const std::string& path, LoopbackResponse response);
 

@@ -43,6 +43,10 @@ bool MakeFolders(const std::string& path) {
 
 std::string PersistentDataFolder(const std::string& org, const std::string& app) {
     std::string folder = PersistentDataFolderOverride();
+    if (folder.empty() && app.empty()) {
+        Log::Error("No data folder: the application name is empty");
+        return {};
+    }
     if (folder.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         if (xdg && xdg[0] == '/') {

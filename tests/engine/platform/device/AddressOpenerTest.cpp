@@ -142,8 +142,8 @@ TEST(DesktopAddressOpener, SpawnStartsWithoutAShellAndLeavesNoZombie) {
     engine::Log::SetConsole(false);
     const std::string marker = testing::TempDir() + "spawn_marker_" + std::to_string(getpid());
     std::remove(marker.c_str());
-    // A shell would run the "; touch" part; an argv vector passes it to `echo` as text.
-    ASSERT_TRUE(DesktopAddressOpener::SpawnDetached({"echo", "x; touch " + marker}));
+    // A shell would run the "; touch" part; an argv vector passes it to `true` as plain text.
+    ASSERT_TRUE(DesktopAddressOpener::SpawnDetached({"true", "x; touch " + marker}));
     ASSERT_TRUE(DesktopAddressOpener::SpawnDetached({"true"}));
     EXPECT_FALSE(DesktopAddressOpener::SpawnDetached({"bv-no-such-program-anywhere"}));
     EXPECT_FALSE(DesktopAddressOpener::SpawnDetached({}));

@@ -106,8 +106,9 @@ TEST_F(DataFolderTest, UnusableFolderIsEmptyAndLogged) {
         ScopedEnv xdgEnv("XDG_DATA_HOME", nullptr), homeEnv("HOME", nullptr);
         EXPECT_EQ(PersistentDataFolder("Studio", "Couple"), "");
     }
+    EXPECT_EQ(PersistentDataFolder("Studio", ""), "");
     engine::Log::RemoveSink(sink);
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors.size(), 3u);
 }
 
 } // namespace
