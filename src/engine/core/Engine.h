@@ -34,6 +34,8 @@ class EventSystem;
 // Everything the engine needs from the platform. Null facilities are allowed where a test does not
 // need them (no renderer: nothing is drawn; no store: preferences are not kept).
 struct Platform {
+    // Released after everything else (for example the SDL library itself): declared first.
+    std::shared_ptr<void> keepAlive;
     std::unique_ptr<IRenderDevice> render;
     std::unique_ptr<IWindow> window;
     std::unique_ptr<IImageCodec> images;
@@ -45,8 +47,6 @@ struct Platform {
     std::unique_ptr<IReachability> reachability;
     std::unique_ptr<IAddressOpener> opener;
     std::unique_ptr<IPermissions> permissions;
-    // Released after everything else (for example the SDL library itself).
-    std::shared_ptr<void> keepAlive;
 };
 
 struct EngineOptions {

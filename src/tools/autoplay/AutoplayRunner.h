@@ -1,0 +1,44 @@
+#pragma once
+// Plays an autoplay script against a running (headless) engine, one fixed 1/60 s frame at a time.
+#include <string>
+#include <vector>
+
+#include "tools/autoplay/AutoplayScript.h"
+
+namespace engine {
+class Engine;
+class Object;
+} // namespace engine
+
+namespace autoplay {
+
+struct RunResult {
+    bool ok = true;
+    std::string message;            // "LINE: what could not be done" on failure
+    std::vector<std::string> shots; // files written
+    bool quit = false;              // the game asked to quit
+};
+
+class Runner {
+public:
+    Runner(engine::Engine& engine, std::string outDir);
+    RunResult Run(const std::vector<Step>& steps);
+
+    static constexpr float kFrame = 1.f / 60.f;
+
+    // The first active object of that name in the live scenes, or null.
+    [[nodiscard]] engine::Object* FindActive(const std::string& name) const;
+    [[nodiscard]] bool Exists(const std::string& name) const;
+    // Where a tap on the object lands: screenshot pixels (origin top-left).
+    [[nodiscard]] engine::Vec2 CentreOf(engine::Object& object) const;
+
+private:
+    bool Do(const Step& s, RunResult& r);
+    void Frames(int n);
+    void Pointer(engine::RawEvent::Type type, engine::Vec2 at);
+    std::string TapProblem(engine::Object& target, engine::Vec2 at) const;
+    engine::Engine& _engine;
+    std::string _out;
+};
+
+} // namespace autoplay

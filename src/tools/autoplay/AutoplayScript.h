@@ -1,0 +1,40 @@
+#pragma once
+// The autoplay script: one step a line.
+//   wait 2.5s | wait 30f          time passes (fixed 1/60 s frames)
+//   tap NAME | tap X,Y             centre of the first active object of that name, or screen pixels
+//   drag X,Y -> X,Y 0.3s           press, move over the duration, release
+//   hold NAME 0.8s                 press on the object, keep it pressed, release
+//   key Escape                     a key press (Escape, Back, Enter, Space, Left, Right, Up, Down)
+//   shot LABEL                     writes LABEL.png into the output folder
+//   expect-active NAME | expect-inactive NAME
+//   # comment
+// Pixels are screenshot pixels: origin top-left.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/Window.h"
+
+namespace autoplay {
+
+struct Step {
+    enum class Kind { WaitSeconds, WaitFrames, TapName, TapPoint, Drag, Hold, Key, Shot, ExpectActive, ExpectInactive };
+    Kind kind = Kind::WaitFrames;
+    int line = 0;
+    std::string text;      // the line as written, for messages
+    std::string name;      // object name, shot label
+    engine::Vec2 from, to; // points
+    float seconds = 0;
+    int frames = 0;
+    engine::KeyCode key = engine::KeyCode::None;
+};
+
+struct ParseResult {
+    std::vector<Step> steps;
+    std::string error; // "LINE: message" for the first bad line
+};
+
+ParseResult ParseScript(const std::string& text);
+
+} // namespace autoplay

@@ -1,0 +1,84 @@
+// brightvale-autoplay: runs the game headless (software renderer, dummy audio) from a script and
+// writes screenshots. See AutoplayScript.h for the steps.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/boot/DesktopBoot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "tools/autoplay/AutoplayRunner.h"
+#include "tools/autoplay/AutoplayScript.h"
+
+namespace {
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: brightvale-autoplay --script FILE [--size WxH] [--out DIR] [--data DIR] [--overlay DIR] [--log FILE]\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string script, out = "autoplay-out", data, overlay, log;
+    int width = 1080, height = 1920;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--script" && (v = next())) script = v;
+        else if (a == "--out" && (v = next())) out = v;
+        else if (a == "--data" && (v = next())) data = v;
+        else if (a == "--overlay" && (v = next())) overlay = v;
+        else if (a == "--log" && (v = next())) log = v;
+        else if (a == "--size" && (v = next())) {
+            if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 64 || height < 64 || width > 8192 || height > 8192) {
+                std::fprintf(stderr, "brightvale-autoplay: --size takes WxH, for example 1080x1920\n");
+                return 2;
+            }
+        } else return Usage();
+    }
+    if (script.empty()) return Usage();
+    std::ifstream in(script);
+    if (!in) {
+        std::fprintf(stderr, "brightvale-autoplay: can't read %s\n", script.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const autoplay::ParseResult parsed = autoplay::ParseScript(text.str());
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s:%s\n", script.c_str(), parsed.error.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    app::BootOptions options;
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    options.assetsRoot = app::DefaultAssetsRoot(argv[0]);
+    options.overlayRoot = overlay;
+    options.dataFolder = data;
+    options.logFile = log;
+    std::string error;
+    auto engine = app::CreateDesktopEngine(options, error);
+    if (!engine) {
+        std::fprintf(stderr, "brightvale-autoplay: %s\n", error.c_str());
+        return 1;
+    }
+    app::StartGame(*engine);
+    autoplay::Runner runner(*engine, out);
+    const autoplay::RunResult result = runner.Run(parsed.steps);
+    for (const auto& shot : result.shots) std::printf("screenshot: %s\n", shot.c_str());
+    if (!result.ok) {
+        std::fprintf(stderr, "%s:%s\n", script.c_str(), result.message.c_str());
+        return 1;
+    }
+    if (result.quit) std::printf("%s:%s\n", script.c_str(), result.message.c_str());
+    return 0;
+}
