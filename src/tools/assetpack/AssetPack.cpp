@@ -75,6 +75,12 @@ bool PlainFileName(const std::string& name) {
 
 std::string Describe(const fs::path& p, const std::string& message) { return p.string() + ": error: " + message; }
 
+// Both normalised and absolute. Outputs inside the source would be packed again on the next run.
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
+    auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return o == outer.end() || (std::next(o) == outer.end() && o->empty());
+}
+
 class Packer {
 public:
     explicit Packer(const Options& o) : _o(o) {}
@@ -87,6 +93,12 @@ public:
         if (!fs::is_directory(_src, ec)) {
             _r.errors.push_back(Describe(_src, "asset source folder not found"));
             return _r;
+        }
+        for (const fs::path& written : {_out, _cache}) {
+            if (IsWithin(written, _src) || IsWithin(_src, written)) {
+                _r.errors.push_back(Describe(written, "must lie outside the asset source folder " + _src.string()));
+                return _r;
+            }
         }
         fs::create_directories(_out, ec);
         fs::create_directories(_cache / "raster", ec);

@@ -141,6 +141,7 @@ TEST_F(AssetPackTest, ManifestDescribesEverySprite) {
         {"ui/badge", "sprites/ui_0.png", {100, 80}, {200, 160}, {40, 20}, {10, 140}, 50, {0, 0, 0, 0}},
         // Borders are authored from the canvas edges and come out relative to the trimmed rect.
         {"ui/panel", "sprites/ui_0.png", {72, 72}, {80, 80}, {4, 4}, {36, 36}, 50, {8, 8, 8, 8}},
+        {"ui/tile", "sprites/ui_0.png", {16, 16}, {16, 16}, {0, 0}, {8, 8}, 50, {0, 0, 0, 0}},
         // A subfolder keeps its parent's zoom and pixels per unit and sets its own pivot; its own page.
         {"ui/icons/dot", "sprites/ui_icons_0.png", {20, 20}, {40, 40}, {10, 10}, {10, 30}, 50, {0, 0, 0, 0}},
         // Not atlased, not trimmed: a file of its own at the full canvas.
@@ -181,48 +182,52 @@ TEST_F(AssetPackTest, AtlasRectsAreApartAndHoldTheSpritePixels) {
 
     struct Placed {
         std::string name;
-        int x, y, w, h;
+        bool trimmedAllRound; // clear ring; otherwise the edge pixels are repeated into it
+        int x = 0, y = 0, w = 0, h = 0;
     };
-    std::vector<Placed> placed;
-    for (const std::string name : {"ui/badge", "ui/panel"}) {
-        const json& s = m["sprites"][name];
-        placed.push_back({name, s["rect"][0], s["rect"][1], s["rect"][2], s["rect"][3]});
-    }
-    for (const auto& p : placed) {
+    std::vector<Placed> placed{{"ui/badge", true}, {"ui/panel", true}, {"ui/tile", false}};
+    for (auto& p : placed) {
+        const json& r = m["sprites"][p.name]["rect"];
+        p.x = r[0], p.y = r[1], p.w = r[2], p.h = r[3];
         SCOPED_TRACE(p.name);
         EXPECT_GE(p.x, 1);
         EXPECT_GE(p.y, 1);
         EXPECT_LE(p.x + p.w, page.width - 1);
         EXPECT_LE(p.y + p.h, page.height - 1);
     }
-    // Grown by one pixel each, the two still do not touch: two pixels of padding between them.
-    const Placed& a = placed[0];
-    const Placed& b = placed[1];
-    const bool apart = a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
-    EXPECT_TRUE(apart);
+    // Grown by one pixel each, no two touch: two pixels of padding between sprites.
+    for (size_t i = 0; i < placed.size(); ++i) {
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed& a = placed[i];
+            const Placed& b = placed[j];
+            EXPECT_TRUE(a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y)
+                << a.name << " and " << b.name;
+        }
+    }
 
     for (const auto& p : placed) {
         SCOPED_TRACE(p.name);
         const json& s = m["sprites"][p.name];
-        const engine::Image ref = Reference(p.name.substr(3) == "badge" ? "ui/badge.svg" : "ui/panel.svg", 2);
+        const engine::Image ref = Reference(p.name + ".svg", 2);
         ASSERT_EQ(ref.width, s["canvas"][0].get<int>());
         const int ox = s["trim"][0], oy = s["trim"][1];
+        // The page around and inside the rect against the independent raster: inside must match (clear pixels
+        // may carry a neighbour's colour against dark fringes, so only their alpha counts); the one-pixel ring
+        // is clear for trimmed sides and repeats the edge pixel for untrimmed ones.
         int mismatches = 0;
-        for (int y = 0; y < p.h; ++y) {
-            for (int x = 0; x < p.w; ++x) {
-                const uint8_t* want = ref.Pixel(ox + x, oy + y);
+        for (int y = -1; y <= p.h; ++y) {
+            for (int x = -1; x <= p.w; ++x) {
+                const bool ring = x < 0 || y < 0 || x == p.w || y == p.h;
                 const uint8_t* got = page.Pixel(p.x + x, p.y + y);
-                // Clear pixels may carry a neighbour's colour (against dark fringes); only alpha counts there.
-                const bool same = want[3] == 0 ? got[3] == 0 : std::equal(want, want + 4, got);
-                mismatches += same ? 0 : 1;
+                if (ring && p.trimmedAllRound) {
+                    mismatches += got[3] != 0;
+                    continue;
+                }
+                const uint8_t* want = ref.Pixel(ox + std::clamp(x, 0, p.w - 1), oy + std::clamp(y, 0, p.h - 1));
+                mismatches += want[3] == 0 ? got[3] != 0 : !std::equal(want, want + 4, got);
             }
         }
         EXPECT_EQ(mismatches, 0);
-        // Every side was trimmed, so the ring around the sprite stays clear rather than extruded.
-        for (int x = -1; x <= p.w; ++x) {
-            EXPECT_EQ(page.Alpha(p.x + x, p.y - 1), 0);
-            EXPECT_EQ(page.Alpha(p.x + x, p.y + p.h), 0);
-        }
     }
 }
 
@@ -298,6 +303,8 @@ TEST_F(AssetPackTest, FaultsFailWithOneLineNamingTheFile) {
         {"border wider than the canvas", "art/ui/art.json", R"({"scale": 2, "sprites": {"panel": {"border": [50, 0, 40, 0]}}})",
          {}, {"art/ui/panel.svg: error: border"}},
         {"missing font", "", "", {"--font", "Title.otf=/nonexistent/Title.otf"}, {"/nonexistent/Title.otf: error:"}},
+        {"output inside the source", "", "", {"--out", (_src / "packed").string()},
+         {"packed: error: must lie outside the asset source folder"}},
         {"font name leaving fonts/", "", "", {"--font", "../x.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
          {"'../x.ttf'"}},
     };
