@@ -126,6 +126,12 @@ public:
             PackFolders();
         if (_r.Ok())
             WriteManifest();
+        if (!_r.Ok() && _r.packedFolders > 0) {
+            // Pages were rewritten but the manifest could not follow: better no manifest than one that points
+            // at the old places. The next good run writes it again.
+            std::error_code ec;
+            fs::remove(_out / "sprites" / "sprites.json", ec);
+        }
         SaveState();
         return _r;
     }

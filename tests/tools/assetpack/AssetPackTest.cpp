@@ -322,6 +322,20 @@ TEST_F(AssetPackTest, FaultsFailWithOneLineNamingTheFile) {
     }
 }
 
+TEST_F(AssetPackTest, AFailedRunLeavesNoManifestPointingAtRepackedPages) {
+    ASSERT_EQ(Pack().exitCode, 0);
+    // The new sprite moves what is on the ui page; the bad border fails the run after the page is written.
+    Write(_src / "art/ui/wide.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="10">
+  <rect width="60" height="10" fill="#e85d75"/></svg>)");
+    Write(_src / "art/ui/art.json", R"({"scale": 2, "pixelsPerUnit": 50, "sprites": {"panel": {"border": [60, 0, 60, 0]}}})");
+    ASSERT_EQ(Pack().exitCode, 1);
+    EXPECT_FALSE(fs::exists(_out / "sprites/sprites.json"));
+
+    Write(_src / "art/ui/art.json", R"({"scale": 2, "pixelsPerUnit": 50})");
+    ASSERT_EQ(Pack().exitCode, 0);
+    EXPECT_TRUE(Manifest()["sprites"].contains("ui/wide"));
+}
+
 TEST_F(AssetPackTest, AFailedSvgIsRetriedOnceFixed) {
     Write(_src / "art/ui/late.svg", "<svg");
     ASSERT_EQ(Pack().exitCode, 1);
