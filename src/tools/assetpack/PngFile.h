@@ -1,0 +1,16 @@
+#pragma once
+// PNG reading and writing for the asset step (SDL_image; the tool is not the engine, so it may use SDL directly).
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/Image.h"
+
+namespace assetpack {
+
+// Reads any PNG as RGBA8. Returns false with `error` filled when the file is missing or not a picture.
+bool LoadPng(const std::filesystem::path& path, engine::Image& out, std::string& error);
+
+// Writes beside the target and renames over it, so an interrupted run never leaves half a file.
+bool SavePng(const engine::Image& image, const std::filesystem::path& path, std::string& error);
+
+} // namespace assetpack
