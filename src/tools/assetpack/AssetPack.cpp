@@ -386,7 +386,7 @@ private:
     bool PackFolder(const std::string& folder, const std::vector<std::string>& names, bool atlas, GroupRecord& g) {
         struct Item {
             std::string name;
-            engine::Image pixels; // trimmed
+            engine::Bitmap pixels; // trimmed
             PixelRect trim;
             int canvasWidth, canvasHeight;
         };
@@ -394,7 +394,7 @@ private:
         bool ok = true;
         for (const auto& name : names) {
             const auto& s = _sprites.at(name);
-            engine::Image full;
+            engine::Bitmap full;
             std::string error;
             if (!LoadPng(RasterOf(name, s), full, error)) {
                 _r.errors.push_back(Describe(s.file, "cannot read " + RasterOf(name, s).string() + ": " + error));
@@ -414,7 +414,7 @@ private:
         if (!ok)
             return false;
 
-        auto save = [&](const engine::Image& image, const std::string& rel, const fs::path& blame) {
+        auto save = [&](const engine::Bitmap& image, const std::string& rel, const fs::path& blame) {
             std::string error;
             std::error_code ec;
             fs::create_directories((_out / rel).parent_path(), ec);
@@ -445,7 +445,7 @@ private:
         for (const auto& item : items)
             sizes.push_back({item.trim.w, item.trim.h});
         const PackResult packed = PackAtlas(sizes, kMaxPage, kPadding);
-        std::vector<engine::Image> pages;
+        std::vector<engine::Bitmap> pages;
         for (const auto& p : packed.pages)
             pages.emplace_back(p.width, p.height);
         for (size_t i = 0; i < items.size(); ++i) {

@@ -5,7 +5,7 @@
 
 namespace assetpack {
 
-PixelRect OpaqueBounds(const engine::Image& image) {
+PixelRect OpaqueBounds(const engine::Bitmap& image) {
     int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
@@ -22,14 +22,14 @@ PixelRect OpaqueBounds(const engine::Image& image) {
     return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-engine::Image Crop(const engine::Image& image, PixelRect rect) {
-    engine::Image out(rect.w, rect.h);
+engine::Bitmap Crop(const engine::Bitmap& image, PixelRect rect) {
+    engine::Bitmap out(rect.w, rect.h);
     for (int y = 0; y < rect.h; ++y)
         std::memcpy(out.Pixel(0, y), image.Pixel(rect.x, rect.y + y), static_cast<size_t>(rect.w) * 4);
     return out;
 }
 
-void Blit(engine::Image& page, const engine::Image& sprite, int x, int y, Extrude extrude, int ring) {
+void Blit(engine::Bitmap& page, const engine::Bitmap& sprite, int x, int y, Extrude extrude, int ring) {
     const int x0 = extrude.left ? -ring : 0;
     const int y0 = extrude.top ? -ring : 0;
     const int x1 = sprite.width + (extrude.right ? ring : 0);
@@ -49,8 +49,8 @@ void Blit(engine::Image& page, const engine::Image& sprite, int x, int y, Extrud
     }
 }
 
-void BleedColour(engine::Image& image) {
-    const engine::Image source = image;
+void BleedColour(engine::Bitmap& image) {
+    const engine::Bitmap source = image;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             if (source.Alpha(x, y) != 0)

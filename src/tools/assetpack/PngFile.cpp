@@ -8,7 +8,7 @@
 
 namespace assetpack {
 
-bool LoadPng(const std::filesystem::path& path, engine::Image& out, std::string& error) {
+bool LoadPng(const std::filesystem::path& path, engine::Bitmap& out, std::string& error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         error = IMG_GetError();
@@ -20,7 +20,7 @@ bool LoadPng(const std::filesystem::path& path, engine::Image& out, std::string&
         error = SDL_GetError();
         return false;
     }
-    out = engine::Image(rgba->w, rgba->h);
+    out = engine::Bitmap(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     const size_t row = static_cast<size_t>(rgba->w) * 4;
     for (int y = 0; y < rgba->h; ++y)
@@ -31,7 +31,7 @@ bool LoadPng(const std::filesystem::path& path, engine::Image& out, std::string&
     return true;
 }
 
-bool SavePng(const engine::Image& image, const std::filesystem::path& path, std::string& error) {
+bool SavePng(const engine::Bitmap& image, const std::filesystem::path& path, std::string& error) {
     if (image.Empty()) {
         error = "empty picture";
         return false;

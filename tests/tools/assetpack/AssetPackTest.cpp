@@ -103,15 +103,15 @@ protected:
 
     json Manifest() { return json::parse(Read(_out / "sprites" / "sprites.json")); }
 
-    engine::Image Png(const fs::path& p) {
-        engine::Image image;
+    engine::Bitmap Png(const fs::path& p) {
+        engine::Bitmap image;
         std::string error;
         EXPECT_TRUE(assetpack::LoadPng(p, image, error)) << p << ": " << error;
         return image;
     }
 
     // The SVG rasterised independently of the tool, at the same zoom.
-    engine::Image Reference(const std::string& svg, double zoom) {
+    engine::Bitmap Reference(const std::string& svg, double zoom) {
         const fs::path png = _root / "reference.png";
         const ToolRun r = Spawn({"rsvg-convert", "--zoom", std::to_string(zoom), "--format", "png", "--output",
                              png.string(), (_src / "art" / svg).string()},
@@ -178,7 +178,7 @@ TEST_F(AssetPackTest, CopiesPlainFilesAndFontsButNotArtOrBuildFiles) {
 TEST_F(AssetPackTest, AtlasRectsAreApartAndHoldTheSpritePixels) {
     ASSERT_EQ(Pack().exitCode, 0);
     const json m = Manifest();
-    const engine::Image page = Png(_out / "sprites" / "ui_0.png");
+    const engine::Bitmap page = Png(_out / "sprites" / "ui_0.png");
 
     struct Placed {
         std::string name;
@@ -208,7 +208,7 @@ TEST_F(AssetPackTest, AtlasRectsAreApartAndHoldTheSpritePixels) {
     for (const auto& p : placed) {
         SCOPED_TRACE(p.name);
         const json& s = m["sprites"][p.name];
-        const engine::Image ref = Reference(p.name + ".svg", 2);
+        const engine::Bitmap ref = Reference(p.name + ".svg", 2);
         ASSERT_EQ(ref.width, s["canvas"][0].get<int>());
         const int ox = s["trim"][0], oy = s["trim"][1];
         // The page around and inside the rect against the independent raster: inside must match (clear pixels

@@ -1,0 +1,79 @@
+// The real game, headless, over the packaged assets: boot, the preloader and the hand-over.
+#include <gtest/gtest.h>
+
+#include "app/boot/DesktopBoot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/KeyValueStore.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class Boot : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::Engine> Start(std::function<void(engine::IKeyValueStore&)> seed = {}) {
+        engine::Log::SetConsole(false);
+        app::BootOptions o;
+        o.headless = true;
+        o.audio = false;
+        o.width = 540;
+        o.height = 960;
+        o.assetsRoot = BV_ASSET_DIR;
+        o.dataFolder = data.Path();
+        std::string error;
+        auto e = app::CreateDesktopEngine(o, error);
+        EXPECT_TRUE(e) << error;
+        if (e && seed) seed(*e->Facilities().store);
+        if (e) app::StartGame(*e);
+        return e;
+    }
+    static void Seconds(engine::Engine& e, float s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) e.Step(1.f / 60);
+    }
+    enginetest::TempDir data;
+};
+
+TEST_F(Boot, PreloaderHandsOverToTheDressUpSceneAfterFiveSeconds) {
+    auto e = Start();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Start");
+    Seconds(*e, 4.8f);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Start") << "the bar takes five seconds however fast the load is";
+    Seconds(*e, 0.4f);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GameDressUp");
+    EXPECT_TRUE(e->Scenes().LastError().empty()) << e->Scenes().LastError();
+}
+
+TEST_F(Boot, EarlierCoupleStartMarksTheTutorialComplete) {
+    struct Case {
+        int firstLaunch;
+        int tutorBefore;
+        int tutorAfter;
+    };
+    for (const Case c : {Case{1, 0, 1}, Case{0, 0, 0}, Case{0, 1, 1}}) {
+        auto e = Start([&](engine::IKeyValueStore& s) {
+            s.SetInt("FirstLaunch", c.firstLaunch);
+            s.SetInt("Tutor_Complete", c.tutorBefore);
+        });
+        ASSERT_TRUE(e);
+        Seconds(*e, 0.1f);
+        EXPECT_EQ(e->Facilities().store->GetInt("Tutor_Complete"), c.tutorAfter) << "FirstLaunch " << c.firstLaunch;
+        e.reset();
+    }
+}
+
+TEST_F(Boot, BackKeyQuitsFromAGameScreen) {
+    auto e = Start();
+    ASSERT_TRUE(e);
+    Seconds(*e, 5.5f);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "GameDressUp");
+    engine::RawEvent k;
+    k.type = engine::RawEvent::Type::KeyDown;
+    k.key = engine::KeyCode::Escape;
+    engine::Input::Inject(k);
+    e->Step(1.f / 60);
+    EXPECT_TRUE(e->QuitRequested());
+}
+
+} // namespace
