@@ -140,6 +140,8 @@ SDL_Texture* SdlRenderDevice::MakeScreen(int width, int height, std::string& err
 
 SdlRenderDevice::~SdlRenderDevice() {
     if (_state && _state->renderer) {
+        // SDL leaks a little when a renderer goes while a texture is its target.
+        SDL_SetRenderTarget(_state->renderer, nullptr);
         if (_state->screen) SDL_DestroyTexture(_state->screen);
         // Frees every texture still made by this renderer; their wrappers see the null renderer.
         SDL_DestroyRenderer(_state->renderer);

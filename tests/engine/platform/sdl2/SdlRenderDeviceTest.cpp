@@ -116,6 +116,9 @@ TEST_F(HeadlessDevice, DrawsPixelsWhereAndHowAsked) {
         {"source sub-rectangle", Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) { d.DrawTexture(*t.gradient, {2, 1, 2, 2}, {5, 5, 2, 2}, 0, {}, Color::White()); },
          {{5, 5, Grad(2, 1)}, {6, 6, Grad(3, 2)}, {7, 5, black}}},
+        {"scaled twice the size", Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) { d.DrawTexture(*t.gradient, whole, {10, 10, 8, 8}, 0, {}, Color::White()); },
+         {{10, 10, Grad(0, 0)}, {17, 17, Grad(3, 3)}, {17, 10, Grad(3, 0)}, {18, 10, black}, {10, 18, black}}},
         {"colour tint", Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
              d.DrawTexture(*t.white, whole, {0, 0, 4, 4}, 0, {}, Color(1, 0.5f, 0, 1));
