@@ -1,0 +1,36 @@
+#pragma once
+// Text through SDL_ttf: anti-aliased white glyphs on transparent, tinted when drawn.
+// Opened fonts are cached per (path, pixel size) for the engine's life; bold is a second face of
+// the same file with SDL_ttf's bold style, so that switching between the two never flushes a
+// glyph cache. Fonts handed out stay usable after the engine is gone. Main thread only.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/platform/FontEngine.h"
+
+namespace engine {
+
+struct TtfLibrary;
+
+class SdlFontEngine final : public IFontEngine {
+public:
+    SdlFontEngine();
+    ~SdlFontEngine() override;
+    SdlFontEngine(const SdlFontEngine&) = delete;
+    SdlFontEngine& operator=(const SdlFontEngine&) = delete;
+
+    std::shared_ptr<Font> Open(const std::string& path, int pixelSize) override;
+    // Font must come from an SdlFontEngine. Empty text measures 0 wide and one line high.
+    Vec2i Measure(Font& font, const std::string& utf8, bool bold) override;
+    // Font must come from an SdlFontEngine. Empty text (or text SDL_ttf cannot draw) gives an
+    // empty image; the latter also logs an error line.
+    Bitmap RenderLine(Font& font, const std::string& utf8, bool bold) override;
+
+private:
+    std::shared_ptr<TtfLibrary> _library;
+    std::map<std::pair<std::string, int>, std::shared_ptr<Font>> _fonts;
+};
+
+} // namespace engine

@@ -1,0 +1,381 @@
+#include "engine/platform/sdl2/SdlRenderDevice.h"
+
+#include <SDL.h>
+
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kName = "SdlRenderDevice - ";
+
+void LogSdlError(const char* what) { Log::Error(std::string(kName) + what + ": " + SDL_GetError()); }
+
+// Rounds edges to whole pixels with floor(v + 0.5), which moves a rectangle of whole-pixel width
+// without changing that width (lround would turn -0.5..127.5 into 129 pixels).
+float SnapEdge(float v) { return std::floor(v + 0.5f); }
+
+SDL_FRect SnapRect(RectF r) {
+    const float x0 = SnapEdge(r.x), y0 = SnapEdge(r.y);
+    return {x0, y0, SnapEdge(r.x + r.w) - x0, SnapEdge(r.y + r.h) - y0};
+}
+
+// Sizes that only miss the source size by float noise are the source size, so the copy stays a
+// plain blit on the software renderer.
+SDL_FRect SnapDestination(RectF dst, RectI src) {
+    SDL_FRect d = SnapRect(dst);
+    if (std::fabs(dst.w - static_cast<float>(src.w)) < 0.01f) d.w = static_cast<float>(src.w);
+    if (std::fabs(dst.h - static_cast<float>(src.h)) < 0.01f) d.h = static_cast<float>(src.h);
+    return d;
+}
+
+bool AllOpaque(const Bitmap& image) {
+    const uint8_t* p = image.rgba.data();
+    const size_t n = image.rgba.size();
+    for (size_t i = 3; i < n; i += 4)
+        if (p[i] != 255) return false;
+    return true;
+}
+
+// Targets hold premultiplied colour; the engine reads straight alpha.
+void Unpremultiply(Bitmap& image) {
+    uint8_t* p = image.rgba.data();
+    const size_t n = image.rgba.size();
+    for (size_t i = 0; i < n; i += 4) {
+        const unsigned a = p[i + 3];
+        if (a == 255 || a == 0) continue;
+        for (size_t c = 0; c < 3; ++c) {
+            const unsigned v = (p[i + c] * 255u + a / 2) / a;
+            p[i + c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+        }
+    }
+}
+
+bool ValidImage(const Bitmap& image) {
+    return !image.Empty() && image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
+}
+
+} // namespace
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "headless screen size must be positive, got " + std::to_string(width) + "x" + std::to_string(height);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderDevice> device(new SdlRenderDevice());
+    device->_headless = true;
+    // The software renderer needs a surface to be bound to; the screen itself is a target texture.
+    device->_surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!device->_surface) {
+        error = std::string("cannot make the offscreen surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(device->_surface);
+    if (!renderer) {
+        error = std::string("cannot make the software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!device->Init(renderer, error)) return nullptr;
+    SDL_Texture* screen = device->MakeScreen(width, height, error);
+    if (!screen) return nullptr;
+    device->_state->screen = screen;
+    device->_screenSize = {width, height};
+    SDL_SetRenderTarget(renderer, screen);
+    device->Clear(Color::Clear());
+    return device;
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* window, std::string& error) {
+    if (!window) {
+        error = "no window to render into";
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderDevice> device(new SdlRenderDevice());
+    device->_window = window;
+    const Uint32 attempts[] = {
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
+        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE,
+    };
+    SDL_Renderer* renderer = nullptr;
+    for (Uint32 flags : attempts)
+        if ((renderer = SDL_CreateRenderer(window, -1, flags)) != nullptr) break;
+    if (!renderer) {
+        error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!device->Init(renderer, error)) return nullptr;
+    device->Clear(Color::Black());
+    return device;
+}
+
+bool SdlRenderDevice::Init(SDL_Renderer* renderer, std::string& error) {
+    _state = std::make_shared<SdlRendererState>();
+    _state->renderer = renderer;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        error = std::string("cannot query the renderer: ") + SDL_GetError();
+        return false;
+    }
+    // ARGB8888 is what the software renderer's fast blitters and GL/GLES take as they are;
+    // pictures are converted once on upload, never per draw.
+    _textureFormat = info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) _textureFormat = SDL_PIXELFORMAT_ARGB8888;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+SDL_Texture* SdlRenderDevice::MakeScreen(int width, int height, std::string& error) {
+    SDL_Texture* screen =
+        SDL_CreateTexture(_state->renderer, _textureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!screen) error = std::string("cannot make a ") + std::to_string(width) + "x" + std::to_string(height) +
+                         " screen: " + SDL_GetError();
+    return screen;
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    if (_state && _state->renderer) {
+        // SDL leaks a little when a renderer goes while a texture is its target.
+        SDL_SetRenderTarget(_state->renderer, nullptr);
+        if (_state->screen) SDL_DestroyTexture(_state->screen);
+        // Frees every texture still made by this renderer; their wrappers see the null renderer.
+        SDL_DestroyRenderer(_state->renderer);
+        _state->renderer = nullptr;
+        _state->screen = nullptr;
+        _state->target = nullptr;
+    }
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+SDL_Texture* SdlRenderDevice::CurrentSdlTarget() const {
+    return _state->target ? _state->target->_texture : _state->screen;
+}
+
+void SdlRenderDevice::ApplyTargetAndClip() {
+    SDL_SetRenderTarget(_state->renderer, CurrentSdlTarget());
+    const RectI& c = _state->clip;
+    if (_state->clipOn && c.w > 0 && c.h > 0) {
+        const SDL_Rect rect{c.x, c.y, c.w, c.h};
+        SDL_RenderSetClipRect(_state->renderer, &rect);
+    } else {
+        SDL_RenderSetClipRect(_state->renderer, nullptr);
+    }
+}
+
+Vec2i SdlRenderDevice::ScreenSize() const {
+    if (_headless) return _screenSize;
+    Vec2i size;
+    // SDL reports the target's size while one is set.
+    if (!_state->target && SDL_GetRendererOutputSize(_state->renderer, &size.x, &size.y) == 0) return size;
+    SDL_GetWindowSizeInPixels(_window, &size.x, &size.y);
+    return size;
+}
+
+Vec2i SdlRenderDevice::OutputSize() const {
+    if (_state->target) return {_state->target->_width, _state->target->_height};
+    return ScreenSize();
+}
+
+std::string SdlRenderDevice::RendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_state->renderer, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Bitmap& image) {
+    if (!ValidImage(image)) {
+        Log::Error(std::string(kName) + "cannot make a texture of an empty or malformed image (" +
+                   std::to_string(image.width) + "x" + std::to_string(image.height) + ", " +
+                   std::to_string(image.rgba.size()) + " bytes)");
+        return nullptr;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(_state->renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture) {
+        LogSdlError(("cannot make a " + std::to_string(image.width) + "x" + std::to_string(image.height) + " texture")
+                        .c_str());
+        return nullptr;
+    }
+    const int pitch = image.width * 4;
+    int result;
+    if (_textureFormat == SDL_PIXELFORMAT_RGBA32) {
+        result = SDL_UpdateTexture(texture, nullptr, image.rgba.data(), pitch);
+    } else {
+        _scratch.resize(image.rgba.size());
+        result = SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch,
+                                   _textureFormat, _scratch.data(), pitch);
+        if (result == 0) result = SDL_UpdateTexture(texture, nullptr, _scratch.data(), pitch);
+    }
+    if (result != 0) {
+        LogSdlError("cannot upload a texture");
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    const bool opaque = AllOpaque(image);
+    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    auto wrapper = std::make_shared<SdlTexture>(_state, texture, image.width, image.height, false, opaque);
+    wrapper->_blendMode = blend;
+    return wrapper;
+}
+
+std::shared_ptr<Texture> SdlRenderDevice::CreateRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Error(std::string(kName) + "render target size must be positive, got " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(_state->renderer, _textureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
+        LogSdlError(("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " render target").c_str());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // GPU targets start with whatever the memory held.
+    SDL_SetRenderTarget(_state->renderer, texture);
+    SDL_SetRenderDrawColor(_state->renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_state->renderer);
+    ApplyTargetAndClip();
+    auto wrapper = std::make_shared<SdlTexture>(_state, texture, width, height, true, false);
+    wrapper->_blendMode = SDL_BLENDMODE_BLEND;
+    return wrapper;
+}
+
+void SdlRenderDevice::SetRenderTarget(Texture* target) {
+    const SdlTexture* texture = static_cast<const SdlTexture*>(target);
+    assert((!texture || texture->_state == _state) && "render target made by another device");
+    if (texture && !texture->_renderTarget) {
+        Log::Error(std::string(kName) + "SetRenderTarget was given a texture that is not a render target; "
+                                        "drawing stays on the current target");
+        return;
+    }
+    _state->target = texture;
+    _state->clipOn = false;
+    ApplyTargetAndClip();
+}
+
+void SdlRenderDevice::Clear(Color color) {
+    const float a = Clamp01(color.a);
+    SDL_SetRenderDrawColor(_state->renderer, Color::To8(color.r * a), Color::To8(color.g * a),
+                           Color::To8(color.b * a), Color::To8(a));
+    SDL_RenderClear(_state->renderer);
+}
+
+void SdlRenderDevice::DrawTexture(const Texture& texture, RectI src, RectF dst, float angleDeg, Vec2 pivot,
+                                  Color tint, bool flipX, bool flipY) {
+    const auto& tex = static_cast<const SdlTexture&>(texture);
+    assert(tex._state == _state && "texture drawn with a device that did not make it");
+    if (src.w <= 0 || src.h <= 0 || tint.a <= 0) return;
+    if (_state->clipOn && (_state->clip.w <= 0 || _state->clip.h <= 0)) return;
+    const SDL_FRect d = SnapDestination(dst, src);
+    if (d.w <= 0 || d.h <= 0) return;
+
+    const uint8_t r = Color::To8(tint.r), g = Color::To8(tint.g), b = Color::To8(tint.b), a = Color::To8(tint.a);
+    const uint32_t modulation = (uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | a;
+    if (modulation != tex._modulation) {
+        SDL_SetTextureColorMod(tex._texture, r, g, b);
+        SDL_SetTextureAlphaMod(tex._texture, a);
+        tex._modulation = modulation;
+    }
+    const int blend = (tex._opaque && a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (blend != tex._blendMode) {
+        SDL_SetTextureBlendMode(tex._texture, static_cast<SDL_BlendMode>(blend));
+        tex._blendMode = blend;
+    }
+
+    const SDL_Rect s{src.x, src.y, src.w, src.h};
+    if (angleDeg == 0 && !flipX && !flipY) {
+        // The plain copy: the software renderer blits it without the rotation machinery.
+        SDL_RenderCopyF(_state->renderer, tex._texture, &s, &d);
+        return;
+    }
+    const SDL_FPoint center{dst.x + pivot.x - d.x, dst.y + pivot.y - d.y};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(_state->renderer, tex._texture, &s, &d, angleDeg, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::FillRect(RectF rect, Color color) {
+    const uint8_t a = Color::To8(color.a);
+    if (a == 0) return;
+    if (_state->clipOn && (_state->clip.w <= 0 || _state->clip.h <= 0)) return;
+    const SDL_FRect d = SnapRect(rect);
+    if (d.w <= 0 || d.h <= 0) return;
+    // An opaque fill is a plain fill; blending it costs a read per pixel for nothing.
+    SDL_SetRenderDrawBlendMode(_state->renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_state->renderer, color.R8(), color.G8(), color.B8(), a);
+    SDL_RenderFillRectF(_state->renderer, &d);
+}
+
+void SdlRenderDevice::SetClip(std::optional<RectI> clip) {
+    _state->clipOn = clip.has_value();
+    if (clip) _state->clip = *clip;
+    // SDL takes an empty clip rectangle as no clip at all; DrawTexture and FillRect skip instead.
+    if (clip && clip->w > 0 && clip->h > 0) {
+        const SDL_Rect rect{clip->x, clip->y, clip->w, clip->h};
+        SDL_RenderSetClipRect(_state->renderer, &rect);
+    } else {
+        SDL_RenderSetClipRect(_state->renderer, nullptr);
+    }
+}
+
+Bitmap SdlRenderDevice::ReadPixels(RectI area) {
+    const Vec2i size = OutputSize();
+    const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+    const int x1 = std::min(area.x + area.w, size.x), y1 = std::min(area.y + area.h, size.y);
+    if (x1 <= x0 || y1 <= y0) return {};
+    Bitmap image(x1 - x0, y1 - y0);
+    const SDL_Rect rect{x0, y0, image.width, image.height};
+    if (SDL_RenderReadPixels(_state->renderer, &rect, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) !=
+        0) {
+        LogSdlError("cannot read pixels back");
+        return {};
+    }
+    Unpremultiply(image);
+    return image;
+}
+
+void SdlRenderDevice::Present() {
+    if (_headless) {
+        SDL_RenderFlush(_state->renderer);
+        return;
+    }
+    SDL_RenderPresent(_state->renderer);
+}
+
+bool SdlRenderDevice::Resize(int width, int height) {
+    if (!_headless) {
+        Log::Error(std::string(kName) + "Resize is for the headless screen; a window's size follows the window");
+        return false;
+    }
+    if (width == _screenSize.x && height == _screenSize.y) return true;
+    if (width <= 0 || height <= 0) {
+        Log::Error(std::string(kName) + "screen size must be positive, got " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return false;
+    }
+    std::string error;
+    SDL_Texture* screen = MakeScreen(width, height, error);
+    if (!screen) {
+        Log::Error(std::string(kName) + error);
+        return false;
+    }
+    // Retarget before freeing the old screen: SDL would fall back to the 1x1 surface.
+    SDL_SetRenderTarget(_state->renderer, screen);
+    SDL_SetRenderDrawColor(_state->renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_state->renderer);
+    SDL_DestroyTexture(_state->screen);
+    _state->screen = screen;
+    _screenSize = {width, height};
+    if (!_state->target) _state->clipOn = false;
+    ApplyTargetAndClip();
+    return true;
+}
+
+} // namespace engine
