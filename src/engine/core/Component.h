@@ -27,6 +27,8 @@ public:
     [[nodiscard]] bool IsActiveAndEnabled() const;
     [[nodiscard]] bool IsAwake() const { return _awoken; }
     [[nodiscard]] bool IsStarted() const { return _started; }
+    // Added by code to an object already in a scene (not built from data nor cloned).
+    [[nodiscard]] bool AddedAtRunTime() const { return _addedAtRunTime; }
 
     template <class T>
     [[nodiscard]] T* GetComponent() const;
@@ -59,6 +61,7 @@ private:
     bool _started = false;
     bool _enableCalled = false; // OnEnable ran and OnDisable has not
     bool _destroying = false;
+    bool _addedAtRunTime = false;
 };
 
 } // namespace engine

@@ -276,6 +276,7 @@ Component* Object::AddComponent(const TypeInfo& type) {
     auto component = type.create();
     Component* c = component.get();
     c->_object = this;
+    c->_addedAtRunTime = IsLive();
     _components.push_back(std::move(component));
     if (IsLive() && ActiveInHierarchy()) {
         c->_awoken = true;

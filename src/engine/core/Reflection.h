@@ -110,6 +110,9 @@ struct FieldInfo {
     std::function<void(const void* record, const Validator& v)> validate;
     // For AutoLink fields: fill from the component's own object.
     std::function<void(void* record, Object& self)> autoLink;
+    // For fields holding references (also inside arrays and records): calls `visit` with each live
+    // target, object or component. Empty for fields that hold none.
+    std::function<void(const void* record, const std::function<void(EngineObject&)>& visit)> references;
 };
 
 // Argument of a handler bound in data.
@@ -343,6 +346,40 @@ struct FieldCodec<std::vector<E>> {
     }
 };
 
+// Reference walking: which field types hold references, and their live targets.
+template <class F, class = void>
+struct HoldsRefs : std::false_type {};
+template <class T>
+struct HoldsRefs<Ref<T>> : std::true_type {};
+template <class E>
+struct HoldsRefs<std::vector<E>> : HoldsRefs<E> {};
+template <class R>
+struct HoldsRefs<R, std::void_t<decltype(R::StaticRecord())>> : std::true_type {};
+
+using RefVisitor = std::function<void(EngineObject&)>;
+
+template <class T>
+void VisitRefs(const Ref<T>& r, const RefVisitor& visit);
+template <class E>
+void VisitRefs(const std::vector<E>& v, const RefVisitor& visit);
+template <class R, class = std::void_t<decltype(R::StaticRecord())>>
+void VisitRefs(const R& record, const RefVisitor& visit);
+
+template <class T>
+void VisitRefs(const Ref<T>& r, const RefVisitor& visit) {
+    if (T* target = r.Get()) visit(*target);
+}
+template <class E>
+void VisitRefs(const std::vector<E>& v, const RefVisitor& visit) {
+    if constexpr (HoldsRefs<E>::value)
+        for (const auto& e : v) VisitRefs(e, visit);
+}
+template <class R, class>
+void VisitRefs(const R& record, const RefVisitor& visit) {
+    for (const auto& f : R::StaticRecord().fields)
+        if (f.references) f.references(&record, visit);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Plain records: `static void Describe(RecordBuilder<R>&)` plus BV_RECORD(R) make R usable as a field.
 
@@ -367,6 +404,10 @@ public:
         info.validate = [member, flags, fieldName](const void* rec, const Validator& v) {
             FieldCodec<F>::Validate(static_cast<const Owner*>(rec)->*member, flags, v, fieldName);
         };
+        if constexpr (HoldsRefs<F>::value)
+            info.references = [member](const void* rec, const RefVisitor& visit) {
+                VisitRefs(static_cast<const Owner*>(rec)->*member, visit);
+            };
         _fields.push_back(std::move(info));
         if (flags & AutoLink) AddAutoLink<F>(_fields.back(), member);
         return *this;
