@@ -12,10 +12,7 @@ BV_REFLECT(Game) {
     t.Handler("OnClosePressed", &Game::OnClosePressed);
 }
 
-void Game::Awake() {
-    timestampAtGameCreated = static_cast<float>(engine::Time::TimeSinceStart());
-    OnAwake();
-}
+void Game::OnAwake() { timestampAtGameCreated = static_cast<float>(engine::Time::TimeSinceStart()); }
 
 void Game::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Back)) {
