@@ -12,7 +12,7 @@ namespace {
 
 class Boot : public ::testing::Test {
 protected:
-    std::unique_ptr<engine::Engine> Start(std::function<void(engine::IKeyValueStore&)> seed = {}) {
+    std::unique_ptr<engine::Engine> Start(std::function<void(engine::IKeyValueStore&)> seed = {}, std::string overlay = {}) {
         engine::Log::SetConsole(false);
         app::BootOptions o;
         o.headless = true;
@@ -21,6 +21,7 @@ protected:
         o.height = 960;
         o.assetsRoot = BV_ASSET_DIR;
         o.dataFolder = data.Path();
+        o.overlayRoot = overlay;
         std::string error;
         auto e = app::CreateDesktopEngine(o, error);
         EXPECT_TRUE(e) << error;
@@ -74,6 +75,18 @@ TEST_F(Boot, BackKeyQuitsFromAGameScreen) {
     engine::Input::Inject(k);
     e->Step(1.f / 60);
     EXPECT_TRUE(e->QuitRequested());
+}
+
+TEST_F(Boot, BrokenFirstSceneShowsTheErrorScreenInsteadOfCrashing) {
+    enginetest::TempDir overlay;
+    overlay.Write("scenes/Start.json", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}");
+    enginetest::LogCapture log;
+    auto e = Start({}, overlay.Path());
+    ASSERT_TRUE(e);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Error");
+    EXPECT_TRUE(log.HasError("scenes/Start.json: /objects/0/components/0: unknown component type 'Nope'"));
+    Seconds(*e, 0.2f); // the error screen draws and runs
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Error");
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+// Drawing through cameras into render targets and capturing them as PNG files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
+#include "engine/core/Object.h"
+#include "engine/platform/sdl2/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Capture : public enginetest::EngineTest {
+protected:
+    void Start() {
+        SdlPlatformOptions o;
+        o.headless = true;
+        o.width = 64;
+        o.height = 64;
+        o.audio = false;
+        std::shared_ptr<SdlPlatform> sdl = CreateSdlPlatform(o);
+        ASSERT_TRUE(sdl);
+        Platform p;
+        p.render = std::move(sdl->render);
+        p.images = std::move(sdl->images);
+        p.keepAlive = sdl;
+        StartEngine(std::move(p));
+    }
+};
+
+std::shared_ptr<Bitmap> Square(int size, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    auto img = std::make_shared<Bitmap>(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint8_t* p = img->Pixel(x, y);
+            p[0] = r; p[1] = g; p[2] = b; p[3] = a;
+        }
+    return img;
+}
+
+TEST_F(Capture, CameraTargetRoundTripsThroughAPngFile) {
+    Start();
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    Object* cam = Object::Create("CaptureCamera");
+    auto* c = cam->AddComponent<Camera>();
+    c->orthographicSize = 0.16f; // 32 px tall at 100 px per unit: sprites draw unscaled
+    c->backgroundColor = {0, 0, 0, 0};
+    c->targetTexture = target;
+    Object* square = Object::Create("Square");
+    square->localPosition = {0.08f, 0, 0}; // right half
+    square->AddComponent<SpriteRenderer>()->sprite = Sprite::FromImage("sq", Square(16, 250, 40, 90, 255));
+    Frames(1);
+
+    const std::string path = data.Path() + "/capture.png";
+    bool done = false, ok = false;
+    engineInstance->GetRenderer().CaptureToPng(*target, path, [&](bool success, std::string) {
+        done = true;
+        ok = success;
+    });
+    for (int i = 0; i < 200 && !done; ++i) {
+        engineInstance->GetRenderer().FinishCaptures();
+        Frames(1);
+    }
+    ASSERT_TRUE(done) << "completion comes back on the main thread";
+    ASSERT_TRUE(ok);
+    Bitmap back;
+    std::string error;
+    ASSERT_TRUE(engineInstance->GetResources().DecodeImageFile(path, back, error)) << error;
+    ASSERT_EQ(back.width, 32);
+    ASSERT_EQ(back.height, 32);
+    const uint8_t* inside = back.Pixel(24, 16);
+    EXPECT_EQ(inside[0], 250);
+    EXPECT_EQ(inside[1], 40);
+    EXPECT_EQ(inside[2], 90);
+    EXPECT_EQ(inside[3], 255);
+    EXPECT_EQ(back.Pixel(4, 16)[3], 0) << "the cleared part stays transparent";
+}
+
+TEST_F(Capture, SortingOrderDecidesWhatIsOnTop) {
+    Start();
+    Object* cam = Object::Create("Camera");
+    cam->AddComponent<Camera>()->orthographicSize = 0.32f;
+    auto make = [](const char* name, int order, uint8_t red) {
+        Object* o = Object::Create(name);
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::FromImage(name, Square(20, red, 0, 0, 255));
+        sr->sortingOrder = order;
+        return sr;
+    };
+    make("Front", 5, 200);
+    make("Back", 1, 100); // later in the hierarchy, lower order: drawn first
+    Frames(1);
+    const Bitmap screen = engineInstance->GetRenderer().CaptureScreen();
+    EXPECT_EQ(screen.Pixel(32, 32)[0], 200);
+}
+
+} // namespace
