@@ -10,7 +10,8 @@
 //   4. runs its OnAwake.
 // A dependency is prepared only if it is in a scene (templates never run); an inactive one is
 // prepared too, since the dependant relies on it. A reference cycle is cut where it closes: the
-// component that closes it is prepared without waiting for the one already being prepared.
+// component that closes it is prepared without waiting for the one already being prepared. As the
+// components of one object all wait for each other, the one the engine reaches first is set up last.
 // OnAwake runs once, whether the engine's Awake or another component's preparation comes first.
 //
 // A type marked CanBeAddedInRuntime (TypeBuilder::MarkCanBeAddedInRuntime) that code adds to an

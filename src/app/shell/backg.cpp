@@ -1,0 +1,9 @@
+#include "app/shell/backg.h"
+
+namespace app {
+
+BV_REFLECT(backg) {}
+
+void backg::Start() { BG = GetObject(); }
+
+} // namespace app
