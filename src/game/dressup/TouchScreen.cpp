@@ -1,0 +1,96 @@
+#include "game/dressup/TouchScreen.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+
+namespace game {
+
+using namespace engine;
+
+BV_REFLECT(TouchScreen) {
+    t.Field("vTouchStart", &TouchScreen::vTouchStart, RuntimeOnly);
+    t.Field("vTouchLastPos", &TouchScreen::vTouchLastPos, RuntimeOnly);
+    t.Field("tapTolerancePixels", &TouchScreen::tapTolerancePixels);
+    t.Field("bIsDragging", &TouchScreen::bIsDragging, RuntimeOnly);
+    t.Field("rootUICanvas", &TouchScreen::rootUICanvas);
+}
+
+void TouchScreen::OnAwake() {
+    // The tolerance is authored in canvas units: it scales with the UI, and the UI's own drag
+    // threshold follows it so that a drag means the same to both.
+    if (Canvas* c = rootUICanvas.Get()) tapTolerancePixels *= c->RootCanvas()->ScaleFactor();
+    else Log::Error("TouchScreen on '" + GetObject()->Path() + "' needs its root UI canvas");
+    if (Engine* e = Engine::TryGet()) e->Events().dragThreshold = std::round(tapTolerancePixels);
+}
+
+bool TouchScreen::IsOverUi(Vec2 position) const {
+    World* w = World::Current();
+    if (!w) return false;
+    for (Graphic* g : RaycastUi(*w, position)) {
+        // Touches ask the root canvas only; the mouse asks every canvas.
+        if (!rootUICanvas || g->GetObject()->IsChildOf(rootUICanvas->GetObject())) return true;
+    }
+    return false;
+}
+
+void TouchScreen::TouchBegan(Vec3 p) {
+    vTouchStart = vTouchLastPos = p;
+    bIsDragging = false;
+    if (!IsOverUi(p.XY())) OnTouchDownEvent.Invoke(p);
+}
+
+void TouchScreen::Moved(Vec3 p, bool mouse) {
+    const Vec3 d = p - vTouchStart;
+    if (!bIsDragging && d.x * d.x + d.y * d.y > tapTolerancePixels * tapTolerancePixels) bIsDragging = true;
+    if (bIsDragging) OnDragEvent.Invoke(p - vTouchLastPos, p);
+    if (!mouse || bIsDragging) vTouchLastPos = p;
+}
+
+void TouchScreen::Ended(Vec3 p, bool mouse) {
+    const bool overUi = IsOverUi(p.XY());
+    if (!overUi) OnTouchUpEvent.Invoke(p);
+    if (bIsDragging) {
+        if (!mouse || !overUi) OnDragEvent.Invoke(p - vTouchLastPos, p);
+        bIsDragging = false;
+    } else if (!overUi) {
+        OnTapEvent.Invoke(p);
+    }
+}
+
+void TouchScreen::Update() {
+    const auto& touches = Input::Touches();
+    // The engine reports the mouse as touch 0: a finger is any other id.
+    const Touch* finger = nullptr;
+    for (const Touch& t : touches)
+        if (t.fingerId != 0) { finger = &t; break; }
+    if (finger) {
+        const Vec3 p{finger->position.x, finger->position.y, 0};
+        switch (finger->phase) {
+            case TouchPhase::Began: TouchBegan(p); break;
+            case TouchPhase::Moved: Moved(p, false); break;
+            case TouchPhase::Ended: Ended(p, false); break;
+            case TouchPhase::Canceled:
+                bIsDragging = false;
+                if (!IsOverUi(p.XY())) OnCanceledTapEvent.Invoke();
+                break;
+            case TouchPhase::Stationary: break;
+        }
+        return;
+    }
+    const Vec2 m = Input::MousePosition();
+    const Vec3 p{m.x, m.y, 0};
+    if (Input::GetMouseButtonDown(0)) TouchBegan(p);
+    else if (Input::GetMouseButton(0)) Moved(p, true);
+    else if (Input::GetMouseButtonUp(0)) Ended(p, true);
+}
+
+} // namespace game
