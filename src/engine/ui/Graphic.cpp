@@ -20,7 +20,7 @@ BV_REFLECT(Graphic) {
 
 BV_REFLECT(Image) {
     t.Field("sprite", &Image::sprite, CanBeNull);
-    t.Field("type", &Image::type);
+    t.Field("imageType", &Image::type); // "type" names the component in data
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillAmount", &Image::fillAmount, CanBeZero);
