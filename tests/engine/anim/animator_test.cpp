@@ -68,6 +68,9 @@ TEST_F(AnimatorTest, BoolParametersChooseTheFirstStateWhoseConditionsHold) {
           {"name": "OnlyB", "conditions": [{"parameter": "b"}, {"parameter": "a", "value": false}], "clip": {"length": 1}},
           {"name": "Hidden", "clip": {"length": 1}}]}]}])");
     ASSERT_NE(a, nullptr);
+    std::vector<std::string> problems;
+    ValidateComponent(*a, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(a->CurrentState(), "") << "chosen on the first update";
     Frames(1, 0.1f);
     EXPECT_EQ(a->CurrentState(), "Idle");
