@@ -25,9 +25,11 @@ namespace engine {
 
 namespace {
 Engine* g_engine = nullptr;
+uint64_t g_engineSerial = 0;
 } // namespace
 
 Engine::Engine(EngineOptions options, Platform platform) : _options(std::move(options)), _platform(std::move(platform)) {
+    _serial = ++g_engineSerial;
     _previous = g_engine;
     g_engine = this;
     Log::SetEditorLinesEnabled(_options.developmentBuild);

@@ -98,6 +98,9 @@ public:
     void RemoveListener(int id);
 
     [[nodiscard]] bool HasFocus() const { return _focused; }
+    // Different for every engine made in this process: state kept in statics for one engine (the
+    // global sound pause) tells a later engine apart, even one at the same address.
+    [[nodiscard]] uint64_t Serial() const { return _serial; }
 
 private:
     void HandleSystemEvents(const std::vector<struct RawEvent>& events);
@@ -124,6 +127,7 @@ private:
     std::vector<std::pair<int, std::function<void(bool)>>> _pauseListeners;
     int _nextId = 1;
     Engine* _previous = nullptr;
+    uint64_t _serial = 0;
 };
 
 // Screen facts of the current engine (pixels; safe area origin bottom-left).

@@ -24,8 +24,11 @@ public:
     virtual void SetVolume(ChannelId channel, float volume) = 0;
     virtual void Stop(ChannelId channel) = 0;
     [[nodiscard]] virtual bool IsPlaying(ChannelId channel) const = 0;
-    // Pauses or resumes every channel at once.
+    // Pauses or resumes every channel at once. Channels started while paused wait for the resume.
     virtual void SetPaused(bool paused) = 0;
+    // Pauses or resumes one channel; a channel sounds only while neither it nor the device is paused.
+    // False when the device can't pause single channels (the caller then silences it instead).
+    virtual bool SetChannelPaused(ChannelId channel, bool paused) { return false; }
 };
 
 } // namespace engine
