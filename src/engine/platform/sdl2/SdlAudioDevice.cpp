@@ -142,7 +142,7 @@ int SdlAudioDevice::SlotOf(ChannelId id) const {
 }
 
 double SdlAudioDevice::SilentPlayed(const Channel& channel) const {
-    if (_paused) return channel.playedSeconds;
+    if (_paused || channel.held) return channel.playedSeconds;
     return channel.playedSeconds + std::chrono::duration<double>(Clock::now() - channel.resumedAt).count();
 }
 
@@ -180,6 +180,7 @@ ChannelId SdlAudioDevice::Play(const SoundClip& clip, float volume, bool loop) {
         c.playedSeconds = 0;
         c.resumedAt = Clock::now();
     }
+    c.held = false;
     c.generation = c.generation >= kMaxGeneration ? 1 : c.generation + 1;
     return c.generation * kChannels + slot;
 }
@@ -201,14 +202,37 @@ bool SdlAudioDevice::IsPlaying(ChannelId channel) const {
     return slot >= 0 && SlotBusy(slot);
 }
 
+bool SdlAudioDevice::SetChannelPaused(ChannelId channel, bool paused) {
+    const int slot = SlotOf(channel);
+    if (slot < 0) return false;
+    Channel& c = _channels[slot];
+    if (c.held == paused) return true;
+    if (_open) {
+        if (paused) Mix_Pause(slot);
+        else if (!_paused) Mix_Resume(slot);
+    } else if (!_paused) {
+        const Clock::time_point now = Clock::now();
+        if (paused) c.playedSeconds += std::chrono::duration<double>(now - c.resumedAt).count();
+        else c.resumedAt = now;
+    }
+    c.held = paused;
+    return true;
+}
+
 void SdlAudioDevice::SetPaused(bool paused) {
     if (paused == _paused) return;
     if (_open) {
-        if (paused) Mix_Pause(-1);
-        else Mix_Resume(-1);
+        if (paused) {
+            Mix_Pause(-1);
+        } else {
+            // Channels held on their own stay paused.
+            for (int slot = 0; slot < kChannels; ++slot)
+                if (!_channels[slot].held) Mix_Resume(slot);
+        }
     } else {
         const Clock::time_point now = Clock::now();
         for (Channel& c : _channels) {
+            if (c.held) continue;
             if (paused) c.playedSeconds += std::chrono::duration<double>(now - c.resumedAt).count();
             else c.resumedAt = now;
         }

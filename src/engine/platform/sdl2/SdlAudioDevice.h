@@ -31,6 +31,7 @@ public:
     void SetVolume(ChannelId channel, float volume) override;
     void Stop(ChannelId channel) override;
     [[nodiscard]] bool IsPlaying(ChannelId channel) const override;
+    bool SetChannelPaused(ChannelId channel, bool paused) override;
     void SetPaused(bool paused) override;
 
     [[nodiscard]] bool IsSilent() const { return !_open; }
@@ -40,6 +41,7 @@ private:
     using Clock = std::chrono::steady_clock;
     struct Channel {
         int generation = 0;
+        bool held = false; // paused on its own, stays paused when the global pause ends
         // Silent device only.
         bool active = false;
         bool loop = false;
