@@ -17,16 +17,18 @@ void EventBase::InvokeBindings(const HandlerArg* value) const {
     for (const auto& b : copy) InvokeBinding(b, value);
 }
 
+void EventBase::CallListener(const std::function<void(const HandlerArg&)>& call, const HandlerArg& arg) {
+    try {
+        call(arg);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Event listener failed: ") + e.what());
+    }
+}
+
 void Event::Invoke() const {
     InvokeBindings(nullptr);
     auto copy = _listeners;
-    for (auto& l : copy) {
-        try {
-            l.call(HandlerArg{});
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Event listener failed: ") + e.what());
-        }
-    }
+    for (auto& l : copy) CallListener(l.call, HandlerArg{});
 }
 
 bool InvokeBinding(const EventBinding& b, const HandlerArg* value) {

@@ -34,6 +34,8 @@ public:
 
 protected:
     void InvokeBindings(const HandlerArg* value) const;
+    // A listener that throws ends itself, not the event: the error is logged.
+    static void CallListener(const std::function<void(const HandlerArg&)>& call, const HandlerArg& arg);
     struct Listener {
         int id;
         std::function<void(const HandlerArg&)> call;
@@ -66,7 +68,7 @@ public:
         const HandlerArg arg{value};
         InvokeBindings(&arg);
         auto copy = _listeners;
-        for (auto& l : copy) l.call(arg);
+        for (auto& l : copy) CallListener(l.call, arg);
     }
 };
 
