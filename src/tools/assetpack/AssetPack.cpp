@@ -176,7 +176,8 @@ private:
             return;
         }
         if (ext != ".svg" && ext != ".png") {
-            if (rel.filename() != "CMakeLists.txt")
+            // Notes for artists (ITEMS.md and the like) live beside the art on purpose.
+            if (rel.filename() != "CMakeLists.txt" && ext != ".md")
                 _r.warnings.push_back(path.string() + ": warning: not an .svg or .png, ignored");
             return;
         }
