@@ -22,58 +22,68 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return it != _over.end() && it->second;
 }
 
+void LogHandlerFailure(const char* what) { Log::Error(std::string("UI event handler failed: ") + what); }
+
 void EventSystem::Process(World& world, const std::vector<Touch>& touches) {
     _over.clear();
     for (const Touch& t : touches) {
         const auto hits = RaycastUi(world, t.position);
         _over[t.fingerId] = !hits.empty();
         Object* top = hits.empty() ? nullptr : hits.front()->GetObject();
-        try {
-            if (t.phase == TouchPhase::Began) {
-                PointerEventData e;
-                e.pointerId = t.fingerId;
-                e.position = e.pressPosition = t.position;
-                e.eligibleForClick = true;
-                Object* pressOwner = nullptr;
-                if (auto* h = FindHandlerUpwards<IPointerDownHandler>(top, &pressOwner)) h->OnPointerDown(e);
-                Object* clickOwner = nullptr;
-                FindHandlerUpwards<IPointerClickHandler>(top, &clickOwner);
-                e.pressed = Ref<Object>(clickOwner ? clickOwner : pressOwner);
-                Object* dragOwner = nullptr;
-                FindHandlerUpwards<IDragHandler>(top, &dragOwner);
-                e.dragged = Ref<Object>(dragOwner);
-                _pointers[t.fingerId] = e;
-                continue;
-            }
-            auto it = _pointers.find(t.fingerId);
-            if (it == _pointers.end()) continue;
-            PointerEventData& e = it->second;
-            e.delta = t.position - e.position;
-            e.position = t.position;
-            if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
-                if (!e.dragging && e.dragged && Vec2::Distance(e.position, e.pressPosition) >= dragThreshold) {
-                    e.dragging = true;
-                    e.eligibleForClick = false;
-                    if (auto* h = FindHandlerUpwards<IDragHandler>(e.dragged.Get())) h->OnBeginDrag(e);
+        if (t.phase == TouchPhase::Began) {
+            PointerEventData e;
+            e.pointerId = t.fingerId;
+            e.position = e.pressPosition = t.position;
+            e.eligibleForClick = true;
+            Object* pressOwner = ExecuteUpwards<IPointerDownHandler>(top, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+            // Looked up after the press handlers ran: they may enable the control (a long-press card).
+            Object* clickOwner = nullptr;
+            FindHandlerUpwards<IPointerClickHandler>(top, &clickOwner);
+            e.clickTarget = Ref<Object>(clickOwner);
+            e.pressed = Ref<Object>(pressOwner ? pressOwner : clickOwner);
+            Object* dragOwner = nullptr;
+            FindHandlerUpwards<IDragHandler>(top, &dragOwner);
+            e.dragged = Ref<Object>(dragOwner);
+            ExecuteUpwards<IDragHandler>(dragOwner, [&](IDragHandler& h) { h.OnInitializePotentialDrag(e); });
+            _pointers[t.fingerId] = e;
+            continue;
+        }
+        auto it = _pointers.find(t.fingerId);
+        if (it == _pointers.end()) continue;
+        PointerEventData& e = it->second;
+        e.delta = t.position - e.position;
+        e.position = t.position;
+        if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+            const float moved = Vec2::Distance(e.position, e.pressPosition);
+            const float threshold = e.useDragThreshold ? dragThreshold : 0.f;
+            if (!e.dragging && e.dragged && moved > 0 && moved >= threshold) {
+                e.dragging = true;
+                e.eligibleForClick = false;
+                // The drag takes the touch over: the control under it is let go (a button in a
+                // scroll view stops looking pressed while the list moves).
+                if (e.pressed && e.pressed != e.dragged) {
+                    Object* released = e.pressed.Get();
+                    e.pressed = nullptr;
+                    ExecuteUpwards<IPointerUpHandler>(released, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
                 }
-                if (e.dragging && t.phase == TouchPhase::Moved)
-                    if (auto* h = FindHandlerUpwards<IDragHandler>(e.dragged.Get())) h->OnDrag(e);
-                continue;
+                ExecuteUpwards<IDragHandler>(e.dragged.Get(), [&](IDragHandler& h) { h.OnBeginDrag(e); });
             }
-            // Ended or cancelled.
-            PointerEventData done = e;
-            _pointers.erase(it);
-            if (Object* p = done.pressed.Get())
-                if (auto* h = FindHandlerUpwards<IPointerUpHandler>(p)) h->OnPointerUp(done);
-            if (done.dragging) {
-                if (auto* h = FindHandlerUpwards<IDragHandler>(done.dragged.Get())) h->OnEndDrag(done);
-            } else if (t.phase == TouchPhase::Ended && done.eligibleForClick && done.pressed) {
-                Object* clickOwner = nullptr;
-                auto* h = FindHandlerUpwards<IPointerClickHandler>(top, &clickOwner);
-                if (h && clickOwner == done.pressed.Get()) h->OnPointerClick(done);
-            }
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("UI event handler failed: ") + ex.what());
+            if (e.dragging && t.phase == TouchPhase::Moved)
+                ExecuteUpwards<IDragHandler>(e.dragged.Get(), [&](IDragHandler& h) { h.OnDrag(e); });
+            continue;
+        }
+        // Ended or cancelled.
+        PointerEventData done = e;
+        _pointers.erase(it);
+        if (Object* p = done.pressed.Get())
+            ExecuteUpwards<IPointerUpHandler>(p, [&](IPointerUpHandler& h) { h.OnPointerUp(done); });
+        if (done.dragging) {
+            ExecuteUpwards<IDragHandler>(done.dragged.Get(), [&](IDragHandler& h) { h.OnEndDrag(done); });
+        } else if (t.phase == TouchPhase::Ended && done.eligibleForClick && done.clickTarget) {
+            Object* clickOwner = nullptr;
+            FindHandlerUpwards<IPointerClickHandler>(top, &clickOwner);
+            if (clickOwner && clickOwner == done.clickTarget.Get())
+                ExecuteUpwards<IPointerClickHandler>(clickOwner, [&](IPointerClickHandler& h) { h.OnPointerClick(done); });
         }
     }
 }

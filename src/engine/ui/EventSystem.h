@@ -1,7 +1,10 @@
 #pragma once
 // Routes touches to UI controls: a press goes to the control under it, a release over the same
 // control clicks it, and a move beyond the drag threshold hands the touch to the nearest drag
-// handler (a scroll view or a slider) and cancels the click.
+// handler (a scroll view or a slider), cancels the click and releases the control that took the
+// press. Every enabled component of the receiving object that implements a handler gets the event
+// (a button and a long-press watcher on one card both see the press).
+#include <exception>
 #include <map>
 #include <vector>
 
@@ -19,10 +22,13 @@ struct PointerEventData {
     Vec2 position;       // screen pixels, origin bottom-left
     Vec2 pressPosition;
     Vec2 delta;
-    Ref<Object> pressed;  // object that took the press
-    Ref<Object> dragged;  // object that took the drag
+    Ref<Object> pressed;       // object whose press handlers took the press; it gets the release
+    Ref<Object> clickTarget;   // object whose click handlers a release over it calls
+    Ref<Object> dragged;       // object that takes the drag
     bool eligibleForClick = false;
     bool dragging = false;
+    // A drag handler may clear it on OnInitializePotentialDrag to follow the pointer at once (sliders).
+    bool useDragThreshold = true;
 };
 
 class IPointerDownHandler {
@@ -43,6 +49,8 @@ public:
 class IDragHandler {
 public:
     virtual ~IDragHandler() = default;
+    // At the press, before any movement (a scroll view stops its fling here).
+    virtual void OnInitializePotentialDrag(PointerEventData& e) {}
     virtual void OnBeginDrag(PointerEventData& e) {}
     virtual void OnDrag(PointerEventData& e) = 0;
     virtual void OnEndDrag(PointerEventData& e) {}
@@ -68,6 +76,10 @@ private:
 // The nearest object from `o` upwards whose component implements handler H (and that component).
 template <class H>
 H* FindHandlerUpwards(Object* o, Object** owner = nullptr);
+// Calls `f(handler)` on every enabled component implementing H of the nearest object from `o`
+// upwards that has one; returns that object (null when none). An exception ends that handler only.
+template <class H, class F>
+Object* ExecuteUpwards(Object* o, F&& f);
 
 } // namespace engine
 
@@ -86,5 +98,28 @@ H* FindHandlerUpwards(Object* o, Object** owner) {
         }
     }
     return nullptr;
+}
+
+// For ExecuteUpwards: one error-log line per failed handler.
+void LogHandlerFailure(const char* what);
+
+template <class H, class F>
+Object* ExecuteUpwards(Object* o, F&& f) {
+    Object* owner = nullptr;
+    if (!FindHandlerUpwards<H>(o, &owner)) return nullptr;
+    // Handlers may add or remove components: collect first, call after.
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : owner->Components())
+        if (c->Enabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || !c->Enabled()) continue;
+        try {
+            f(*dynamic_cast<H*>(c));
+        } catch (const std::exception& ex) {
+            LogHandlerFailure(ex.what());
+        }
+    }
+    return owner;
 }
 } // namespace engine

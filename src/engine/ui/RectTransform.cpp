@@ -15,18 +15,25 @@ BV_REFLECT(RectTransform) {
 
 namespace {
 
-// The rectangle parent of `o` on a canvas, or null at a canvas root.
+bool IsRootCanvas(const Object* o) {
+    return o->GetComponent<Canvas>() && !(o->Parent() && o->Parent()->GetComponentInParent<Canvas>());
+}
+
+// The rectangle parent of `o` on a canvas, or null at a canvas root (or below a canvas object
+// that has no rectangle of its own: the canvas is the parent then).
 RectTransform* ParentRectOf(const Object* o) {
-    if (o->GetComponent<Canvas>() && !(o->Parent() && o->Parent()->GetComponentInParent<Canvas>())) return nullptr;
-    for (Object* p = o->Parent(); p; p = p->Parent())
+    if (IsRootCanvas(o)) return nullptr;
+    for (Object* p = o->Parent(); p; p = p->Parent()) {
         if (auto* rt = p->GetComponent<RectTransform>()) return rt;
+        if (IsRootCanvas(p)) break; // nothing above the canvas lays it out
+    }
     return nullptr;
 }
 
 Vec2 CumulativeScale(const Object* o, bool includeSelf) {
     Vec2 s{1, 1};
     for (const Object* p = includeSelf ? o : o->Parent(); p; p = p->Parent()) {
-        if (p->GetComponent<Canvas>() && !(p->Parent() && p->Parent()->GetComponentInParent<Canvas>())) break;
+        if (IsRootCanvas(p)) break;
         s = {s.x * p->localScale.x, s.y * p->localScale.y};
     }
     return s;
@@ -38,12 +45,17 @@ Canvas* RectTransform::GetCanvas() const { return GetObject()->GetComponentInPar
 
 Vec2 RectTransform::Size() const {
     const Object* o = GetObject();
-    RectTransform* parent = ParentRectOf(o);
-    if (!parent) {
-        if (Canvas* c = o->GetComponent<Canvas>()) return c->Size();
+    Vec2 ps;
+    if (RectTransform* parent = ParentRectOf(o)) {
+        ps = parent->Size();
+    } else if (IsRootCanvas(o)) {
+        return o->GetComponent<Canvas>()->Size();
+    } else if (Canvas* c = GetCanvas()) {
+        // Same parent as CanvasRect uses: the canvas, when its object has no rectangle.
+        ps = c->RootCanvas()->Size();
+    } else {
         return sizeDelta;
     }
-    const Vec2 ps = parent->Size();
     return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
 
@@ -62,12 +74,9 @@ RectF RectTransform::LocalRect() const {
 
 RectF RectTransform::CanvasRect() const {
     const Object* o = GetObject();
-    RectTransform* parent = ParentRectOf(o);
-    if (!parent) {
-        if (Canvas* c = o->GetComponent<Canvas>()) {
-            const Vec2 s = c->Size();
-            return {0, 0, s.x, s.y};
-        }
+    if (IsRootCanvas(o)) {
+        const Vec2 s = o->GetComponent<Canvas>()->Size();
+        return {0, 0, s.x, s.y};
     }
     const RectF p = ParentRect();
     const Vec2 ps = CumulativeScale(o, false);
@@ -79,6 +88,8 @@ RectF RectTransform::CanvasRect() const {
     size = {size.x * o->localScale.x, size.y * o->localScale.y};
     return {pivotPos.x - size.x * pivot.x, pivotPos.y - size.y * pivot.y, size.x, size.y};
 }
+
+Vec2 RectTransform::ParentCanvasScale() const { return CumulativeScale(GetObject(), false); }
 
 RectF RectTransform::ScreenRect() const {
     const RectF r = CanvasRect();

@@ -40,6 +40,9 @@ public:
     void StretchToParent();
     // The parent's rectangle in canvas units (the canvas itself for a canvas root).
     [[nodiscard]] RectF ParentRect() const;
+    // Canvas units per unit of anchoredPosition and sizeDelta (the scales of the ancestors below
+    // the root canvas): what a control divides a canvas-unit movement by to move this rectangle.
+    [[nodiscard]] Vec2 ParentCanvasScale() const;
 };
 
 } // namespace engine

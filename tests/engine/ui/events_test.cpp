@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "UiFixture.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
+
+using namespace engine;
+
+namespace uievents {
+
+// Watches presses beside a button on the same object (a long-press card does).
+class PressWatcher : public Component, public IPointerDownHandler, public IPointerUpHandler {
+    BV_COMPONENT(PressWatcher, Component)
+public:
+    int downs = 0, ups = 0;
+    bool fail = false;
+    void OnPointerDown(PointerEventData&) override {
+        ++downs;
+        if (fail) throw std::runtime_error("watcher broke");
+    }
+    void OnPointerUp(PointerEventData&) override { ++ups; }
+};
+BV_REFLECT(PressWatcher) {}
+
+} // namespace uievents
+
+using uievents::PressWatcher;
+
+class Events : public uitest::UiTest {
+protected:
+    Button* AddButton(const char* name, Object* parent, Vec2 position, int* clicks) {
+        Image* image = AddImage(name, parent, position, {200, 100});
+        auto* b = image->GetObject()->AddComponent<Button>();
+        b->onClick.AddListener([clicks] { ++*clicks; });
+        return b;
+    }
+};
+
+TEST_F(Events, ButtonClicksOnlyWhenPressedAndReleasedOverIt) {
+    struct Case {
+        const char* name;
+        Vec2 down, up;
+        std::function<void(Button*)> setup;
+        int clicks;
+    };
+    const Vec2 centre{540, 960};
+    const Vec2 outside{540, 1500};
+    const Vec2 other{540 + 300, 960};
+    const Case cases[] = {
+        {"press and release inside", centre, centre + Vec2{60, 20}, nullptr, 1},
+        {"release outside", centre, outside, nullptr, 0},
+        {"press outside, release inside", outside, centre, nullptr, 0},
+        {"release over another button", centre, other, nullptr, 0},
+        {"not interactable", centre, centre, [](Button* b) { b->interactable = false; }, 0},
+        {"group above not interactable", centre, centre,
+         [](Button* b) { b->GetObject()->Parent()->AddComponent<CanvasGroup>()->interactable = false; }, 0},
+        {"button component disabled", centre, centre, [](Button* b) { b->SetEnabled(false); }, 0},
+        {"covered by an image", centre, centre,
+         [](Button* b) { AddImage("Cover", b->GetObject()->Parent(), {0, 0}, {400, 400}); }, 0},
+    };
+    for (const Case& c : cases) {
+        StartWithCanvas();
+        RectTransform* panel = AddStretched("Panel", canvas);
+        int clicks = 0, otherClicks = 0;
+        Button* b = AddButton("Button", panel->GetObject(), {0, 0}, &clicks);
+        AddButton("Other", panel->GetObject(), {300, 0}, &otherClicks);
+        if (c.setup) c.setup(b);
+        Down(c.down);
+        Up(c.up);
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+        EXPECT_EQ(otherClicks, 0) << c.name;
+        EXPECT_FALSE(b->IsPressed()) << c.name;
+        EXPECT_EQ(b->GetObject()->localScale, Vec3::One()) << c.name;
+    }
+}
+
+TEST_F(Events, PressedLookWhileHeldAndPointerOverUi) {
+    StartWithCanvas();
+    int clicks = 0;
+    Button* b = AddButton("Button", canvas, {0, 0}, &clicks);
+    Frames(1);
+    Down({540, 960});
+    EXPECT_TRUE(b->IsPressed());
+    EXPECT_FLOAT_EQ(b->GetObject()->localScale.x, b->pressedScale);
+    EXPECT_EQ(b->GetObject()->GetComponent<Image>()->stateTint, b->pressedColor);
+    EXPECT_TRUE(EventSystem::Current().IsPointerOverGameObject(0));
+    Up({540, 960});
+    EXPECT_EQ(b->GetObject()->GetComponent<Image>()->stateTint, b->normalColor);
+    EXPECT_EQ(clicks, 1);
+    Down({10, 10});
+    EXPECT_FALSE(EventSystem::Current().IsPointerOverGameObject(0)) << "nothing there";
+    Up({10, 10});
+}
+
+TEST_F(Events, TwoFingersClickTwoButtons) {
+    StartWithCanvas();
+    int left = 0, right = 0;
+    AddButton("Left", canvas, {-300, 0}, &left);
+    AddButton("Right", canvas, {300, 0}, &right);
+    Down({240, 960}, 0);
+    Down({840, 960}, 1);
+    Up({240, 960}, 0);
+    Up({840, 960}, 1);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 1);
+}
+
+TEST_F(Events, EveryComponentOfThePressedObjectSeesThePress) {
+    enginetest::LogCapture log;
+    StartWithCanvas();
+    int clicks = 0;
+    Button* b = AddButton("Card", canvas, {0, 0}, &clicks);
+    auto* broken = b->GetObject()->AddComponent<PressWatcher>();
+    broken->fail = true;
+    auto* watcher = b->GetObject()->AddComponent<PressWatcher>();
+    Down({540, 960});
+    EXPECT_TRUE(b->IsPressed());
+    EXPECT_EQ(broken->downs, 1);
+    EXPECT_EQ(watcher->downs, 1) << "a failing handler ends only itself";
+    EXPECT_TRUE(log.HasError("watcher broke"));
+    Up({540, 960});
+    EXPECT_EQ(watcher->ups, 1);
+    EXPECT_FALSE(b->IsPressed());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Events, DragOverScrollViewScrollsAndDoesNotClickTheButtonUnderIt) {
+    StartWithCanvas();
+    Image* view = AddImage("List", canvas, {0, 0}, {600, 800});
+    view->GetObject()->AddComponent<RectMask2D>();
+    auto* scroll = view->GetObject()->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    RectTransform* content = AddRect("Content", view->GetObject(), {0, 1}, {1, 1}, {0, 0}, {0, 2000}, {0.5f, 1});
+    scroll->content = content;
+    int clicks = 0;
+    Button* b = AddButton("Item", content->GetObject(), {0, 0}, &clicks);
+    b->GetObject()->GetComponent<RectTransform>()->anchorMin = {0.5f, 1};
+    b->GetObject()->GetComponent<RectTransform>()->anchorMax = {0.5f, 1};
+    b->GetObject()->GetComponent<RectTransform>()->anchoredPosition = {0, -100};
+    Frames(1);
+    const Vec2 start = Centre(b->GetObject()->GetComponent<RectTransform>());
+    Down(start);
+    EXPECT_TRUE(b->IsPressed());
+    Move(start + Vec2{0, 6});
+    EXPECT_TRUE(b->IsPressed()) << "within the drag threshold the press stays";
+    Move(start + Vec2{0, 40});
+    EXPECT_TRUE(scroll->IsDragging());
+    EXPECT_FALSE(b->IsPressed()) << "the list took the touch: the button is let go";
+    EXPECT_EQ(b->GetObject()->localScale, Vec3::One());
+    Move(start + Vec2{0, 150});
+    const Vec2 end = Centre(b->GetObject()->GetComponent<RectTransform>());
+    EXPECT_GT(content->anchoredPosition.y, 100) << "the content follows the finger";
+    Up(end);
+    EXPECT_EQ(clicks, 0) << "released over the button it was pressed on, but after a drag";
+    EXPECT_FALSE(scroll->IsDragging());
+}
