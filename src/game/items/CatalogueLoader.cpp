@@ -287,7 +287,8 @@ private:
             Problem(where, "the item's root carries no EquippableItem");
             return nullptr;
         }
-        if (failed) _c._failed.push_back(root.get());
+        // A part that failed was reported with the entry's own words: its fields are not checked again.
+        if (failed) root->Walk([&](Object& o) { _c._failed.push_back(&o); });
         _c._items.push_back({file, identity, std::move(root)});
         return item;
     }
