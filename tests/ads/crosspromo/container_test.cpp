@@ -35,7 +35,6 @@ TEST(AdsServiceInTheContainer, TemplateInstanceServesTheBackfillAcrossSceneChang
     e.GetWorld().SetActiveScene(std::make_unique<engine::Scene>("Test"));
 
     services::Container c;
-    c.Bind<services::Container>().FromInstance(c);
     c.Bind<services::AppConfigProvider>().As<services::IAppConfigProvider>().AtStart();
     c.Bind<ads::AdsService>().As<ads::IAdsService, ads::IAdsDebugInfo>()
         .FromTemplate(e.GetResources().LoadTemplate("ads/AdsService"))
