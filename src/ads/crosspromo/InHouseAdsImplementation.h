@@ -2,11 +2,10 @@
 // What the two in-house adapters share: every show operation goes to the cross-promotion view;
 // ready for exactly the types given to Init (nothing before); no app-open ads.
 #include "ads/core/IAdsImplementation.h"
+#include "ads/crosspromo/CrossPromoAdsView.h"
 #include "engine/core/Ref.h"
 
 namespace ads {
-
-class CrossPromoAdsView;
 
 class InHouseAdsImplementation : public IAdsImplementation {
 public:

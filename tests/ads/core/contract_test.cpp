@@ -1,0 +1,111 @@
+// The adapter contract's building blocks: the do-nothing adapter, the logging and ad-unit bases,
+// and the set builder per store.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ads/core/ADummyAdsImplementation.h"
+#include "ads/core/AdsImplementationsSetBuilder.h"
+#include "ads/core/BaseAdScript.h"
+#include "ads/crosspromo/BackFillImplementation.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "services/config/AppConfig.h"
+#include "services/shared/GlobalCoroutinePlayer.h"
+#include "services/shared/MainThreadDispatcher.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class TestDummy final : public ads::ADummyAdsImplementation {
+public:
+    std::string ImplId() const override { return "Test"; }
+};
+
+class Unit final : public ads::BaseAdScript {
+public:
+    Unit() : BaseAdScript(ads::AdsType::Banner) { SetScriptName("Admob - Banner"); }
+    void Init(engine::Component* player, services::IMainThreadExecutor* executor, const services::AppConfig&) override {
+        SetCoroutinePlayer(player);
+        SetMaintThreadExecutor(executor);
+    }
+    bool IsReadyToShow() const override { return false; }
+    bool IsExecutingNow() const override { return false; }
+    void Dispose() override {}
+};
+
+TEST(AdsContract, DummyAdapterAnswersEverythingAtOnce) {
+    TestDummy d;
+    EXPECT_EQ(d.PriorityId(), "test_dummy");
+    EXPECT_EQ(d.Description(), "DUMMY!");
+    std::vector<int> calls;
+    d.ShowReward([&](bool earned) { calls.push_back(earned ? 11 : 10); });
+    d.ShowRewardedInterstitial([&](bool earned) { calls.push_back(earned ? 21 : 20); });
+    d.ShowInterstitial([&] { calls.push_back(3); });
+    d.ShowReward(nullptr);
+    EXPECT_EQ(calls, (std::vector<int>{10, 20, 3}));
+    d.Init({ads::AdsType::Reward});
+    EXPECT_FALSE(d.IsReadyForShow(ads::AdsType::Reward));
+    EXPECT_EQ(d.GetBannerSize(), (engine::Vec2{0, 0}));
+    d.SetAppOpen_IsPaused(true);
+    EXPECT_TRUE(d.AppOpen_IsPaused());
+}
+
+class AdUnit : public enginetest::EngineTest {};
+
+TEST_F(AdUnit, LogsUnderItsNameWaitsInRealTimeAndHandsWorkToTheMainThread) {
+    StartEngine();
+    enginetest::LogCapture log;
+    auto* host = engine::Object::Create("Host")->AddComponent<services::GlobalCoroutinePlayer>();
+    auto* dispatcher = engine::Object::Create("Dispatcher")->AddComponent<services::MainThreadDispatcher>();
+    Unit unit;
+    unit.Init(host, dispatcher, services::AppConfig{});
+
+    unit.ScriptLog("Init");
+    EXPECT_EQ(log.infos.back(), "Admob - Banner - Init");
+
+    engine::Time::SetTimeScale(0);
+    int fired = 0;
+    unit.Wait(2, [&] { ++fired; });
+    Frames(110); // 1.83 s of real time, none of game time
+    EXPECT_EQ(fired, 0);
+    Frames(12);
+    EXPECT_EQ(fired, 1);
+    engine::Time::SetTimeScale(1);
+
+    std::thread::id ranOn;
+    std::thread worker([&] { unit.CallInMainThread([&] { ranOn = std::this_thread::get_id(); }); });
+    worker.join();
+    EXPECT_EQ(ranOn, std::thread::id{});
+    Frames(1);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(AdUnit, WithoutARoutineHostTimedStepsReportTheWiringFault) {
+    StartEngine();
+    enginetest::LogCapture log;
+    Unit unit;
+    EXPECT_TRUE(unit.Wait(1, [] {}).IsNull());
+    EXPECT_TRUE(log.HasError("Admob - Banner - no routine host"));
+}
+
+TEST(AdsSetBuilder, EachStoreGetsItsSet) {
+    ads::AdsImplementationsSetBuilder builder;
+    // Google Play: the network adapters (they come with the ad networks' stand-ins) and the backfill last.
+    const auto gp = builder.BuildFor(services::StoreId::STORE_GOOGLEPLAY, nullptr, nullptr);
+    ASSERT_FALSE(gp.empty());
+    EXPECT_NE(dynamic_cast<ads::BackFillImplementation*>(gp.back().get()), nullptr);
+    for (auto store : {services::StoreId::STORE_HUAWEI, services::StoreId::STORE_APPSTORE, services::StoreId::STORE_AMAZON,
+                       services::StoreId::STORE_YANDEX, services::StoreId::STORE_CRAZY, services::StoreId::STORE_PIX,
+                       services::StoreId::STORE_DISTRIBUTION})
+        EXPECT_TRUE(builder.BuildFor(store, nullptr, nullptr).empty()) << services::StoreIdName(store);
+    EXPECT_THROW((void)builder.BuildFor(services::StoreId::DEFAULT, nullptr, nullptr), std::out_of_range);
+
+    const auto backfill = gp.back();
+    EXPECT_EQ(backfill->ImplId(), "BackFill");
+    EXPECT_EQ(backfill->PriorityId(), "backfill");
+    EXPECT_EQ(backfill->Description(), "");
+    EXPECT_FALSE(backfill->IsReadyForShow(ads::AdsType::Reward)) << "nothing is ready before Init";
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// The ad service made as the composition makes it: from its packaged template by the container,
+// with the windows inside injected and the routine host resolved at Init.
+#include <gtest/gtest.h>
+
+#include "ads/core/AdsService.h"
+#include "ads/crosspromo/BackFillImplementation.h"
+#include "ads/crosspromo/CrossPromoAdsView.h"
+#include "ads/crosspromo/CrossPromoAdsWindowFullScreen.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/sdl2/SdlImageCodec.h"
+#include "engine/platform/testing/FakeReachability.h"
+#include "services/config/AppConfigProvider.h"
+#include "services/container/Container.h"
+#include "services/shared/GlobalCoroutinePlayer.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+TEST(AdsServiceInTheContainer, TemplateInstanceServesTheBackfillAcrossSceneChanges) {
+    engine::Log::SetConsole(false);
+    enginetest::TempDir overlay, data;
+    overlay.Write("scenes/Other.json", R"({"name": "Other", "objects": []})");
+    engine::EngineOptions o;
+    o.assetsRoot = BV_ASSET_DIR;
+    o.overlayRoot = overlay.Path();
+    o.dataFolder = data.Path();
+    o.headless = true;
+    engine::Platform p;
+    p.images = std::make_unique<engine::SdlImageCodec>();
+    p.reachability = std::make_unique<engine::FakeReachability>();
+    engine::Engine e(o, std::move(p));
+    e.GetWorld().SetActiveScene(std::make_unique<engine::Scene>("Test"));
+
+    services::Container c;
+    c.Bind<services::AppConfigProvider>().As<services::IAppConfigProvider>().AtStart();
+    c.Bind<ads::AdsService>().As<ads::IAdsService, ads::IAdsDebugInfo>()
+        .FromTemplate(e.GetResources().LoadTemplate("ads/AdsService"))
+        .AtStart();
+    c.Bind<services::GlobalCoroutinePlayer>().OnNewSceneObject();
+    c.Build();
+
+    auto& service = c.Resolve<ads::AdsService>();
+    EXPECT_EQ(&c.Resolve<ads::IAdsService>(), static_cast<ads::IAdsService*>(&service));
+    ASSERT_EQ(service.Implementations().size(), 1u) << "the networks come later; the backfill is there";
+    EXPECT_NE(dynamic_cast<ads::BackFillImplementation*>(service.Implementations()[0].get()), nullptr);
+    // The packaged configuration's store record is the one in use.
+    EXPECT_EQ(service.StoreConfig().BannerCheckDelaySeconds,
+              c.Resolve<services::AppConfigProvider>().TargetStoreConfig().BannerCheckDelaySeconds);
+
+    service.Init({ads::AdsType::Banner, ads::AdsType::Interstitial, ads::AdsType::Reward, ads::AdsType::AppOpen});
+    service.ShowBanners();
+    EXPECT_TRUE(service.IsBannerShowed());
+    EXPECT_TRUE(c.IsCreated<services::GlobalCoroutinePlayer>()) << "Init asked for the routine host";
+
+    engine::SceneManager::LoadScene("Other");
+    for (int i = 0; i < 3; ++i) e.Step(1.f / 60);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Other");
+    EXPECT_EQ(&c.Resolve<ads::AdsService>(), &service) << "one instance, outliving the scene";
+
+    // The windows got the configuration from the container: they name their application.
+    auto* view = service._crossPromoAdsView.Get();
+    bool closed = false;
+    service.ShowInterstitial([&] { closed = true; });
+    auto* window = view->GetObject()->FindChild("Interstitial")->GetComponent<ads::CrossPromoAdsWindowFullScreen>();
+    ASSERT_TRUE(window->GetObject()->ActiveSelf());
+    EXPECT_FALSE(window->PromotedAppId().empty());
+    EXPECT_NE(window->_appNameText->text, "Can't localize AppName");
+    window->Close();
+    EXPECT_TRUE(closed);
+}
+
+} // namespace
