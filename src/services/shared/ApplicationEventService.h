@@ -1,0 +1,24 @@
+#pragma once
+// Raises OnAppFocus(hasFocus) each time the application gains (true) or loses (false) focus, from
+// the window's focus events, while the component is enabled on a live object. One instance lives on
+// a scene object that outlives scene changes (the container makes it).
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "services/shared/Signal.h"
+
+namespace services {
+
+class ApplicationEventService : public engine::Component {
+    BV_COMPONENT(ApplicationEventService, engine::Component)
+public:
+    static Signal<bool> OnAppFocus;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~ApplicationEventService() override;
+
+private:
+    int _listener = 0;
+};
+
+} // namespace services

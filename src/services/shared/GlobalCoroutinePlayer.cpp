@@ -1,0 +1,7 @@
+#include "services/shared/GlobalCoroutinePlayer.h"
+
+namespace services {
+
+BV_REFLECT(GlobalCoroutinePlayer) {}
+
+} // namespace services
