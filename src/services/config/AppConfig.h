@@ -78,6 +78,8 @@ struct MobileStoreConfig {
     // instead of 10 (children's ad rules).
     bool BackFill_skippableReward = false;
     std::string DISTRIBUTIONAppId;
+
+    bool operator==(const MobileStoreConfig&) const = default;
 };
 
 // Which applications may be promoted, per store.
@@ -89,6 +91,8 @@ struct CrossPromoConfig {
     [[nodiscard]] std::optional<std::string> BackFillAppId() const;
     // The target store's list, else the DEFAULT list, else none.
     [[nodiscard]] std::optional<std::vector<std::string>> GetPromosList() const;
+
+    bool operator==(const CrossPromoConfig&) const = default;
 };
 
 struct AppConfig {
@@ -104,6 +108,8 @@ struct AppConfig {
 
     // The record of `store`, or null.
     [[nodiscard]] const MobileStoreConfig* FindStoreConfig(StoreId store) const;
+
+    bool operator==(const AppConfig&) const = default;
 };
 
 // A configuration that can't be used: names the resource and the JSON place ("/" for the whole

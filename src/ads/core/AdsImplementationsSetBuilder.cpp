@@ -1,0 +1,53 @@
+#include "ads/core/AdsImplementationsSetBuilder.h"
+
+#include <stdexcept>
+
+#include "ads/core/AdsImplementations.h"
+#include "ads/crosspromo/BackFillImplementation.h"
+#include "ads/crosspromo/CrossPromoAdsView.h"
+#include "services/config/TargetStore.h"
+
+namespace ads {
+
+using services::StoreId;
+
+ImplList AdsImplementationsSetBuilder::Build(CrossPromoAdsView* crossPromoAdsView, services::Container& diContainer) {
+    return BuildFor(services::TargetStore::StoreId, crossPromoAdsView, &diContainer);
+}
+
+ImplList AdsImplementationsSetBuilder::BuildFor(StoreId store, CrossPromoAdsView* crossPromoAdsView,
+                                                services::Container* diContainer) {
+    _diContainer = diContainer;
+    _crossPromoAdsView = crossPromoAdsView;
+    _implementations.clear();
+    if (_storeBuilder.empty()) {
+        _storeBuilder = {
+            {StoreId::STORE_GOOGLEPLAY, &AdsImplementationsSetBuilder::GooglePlayStore},
+            {StoreId::STORE_APPSTORE, &AdsImplementationsSetBuilder::AppStore},
+            {StoreId::STORE_AMAZON, &AdsImplementationsSetBuilder::AmazonStore},
+            {StoreId::STORE_HUAWEI, &AdsImplementationsSetBuilder::HuaweiStore},
+            {StoreId::STORE_YANDEX, &AdsImplementationsSetBuilder::YandexStore},
+            {StoreId::STORE_CRAZY, &AdsImplementationsSetBuilder::CrazyGamesStore},
+            {StoreId::STORE_PIX, &AdsImplementationsSetBuilder::GamePixStore},
+            {StoreId::STORE_DISTRIBUTION, &AdsImplementationsSetBuilder::GameDistributionStore},
+        };
+    }
+    auto it = _storeBuilder.find(store);
+    if (it == _storeBuilder.end())
+        throw std::out_of_range("AdsImplementationsSetBuilder: no adapter set for the store " +
+                                std::string(services::StoreIdName(store)) + "; the target store must be a real store");
+    (this->*(it->second))();
+    return _implementations;
+}
+
+void AdsImplementationsSetBuilder::GooglePlayStore() {
+    if (_diContainer)
+        for (auto& impl : AdsImplementations::Create(*_diContainer)) _implementations.push_back(std::move(impl));
+    _implementations.push_back(std::make_shared<BackFillImplementation>(_crossPromoAdsView.Get()));
+}
+
+void AdsImplementationsSetBuilder::UnityEditor() {
+    _implementations.push_back(std::make_shared<BackFillImplementation>(_crossPromoAdsView.Get()));
+}
+
+} // namespace ads

@@ -1,0 +1,47 @@
+#pragma once
+// Makes the list of adapters for the build's target store, in the order the ad service tries them
+// before the remote priority list arrives.
+#include <map>
+
+#include "ads/core/IAdsImplementation.h"
+#include "engine/core/Ref.h"
+#include "services/config/StoreId.h"
+
+namespace services {
+class Container;
+}
+
+namespace ads {
+
+class CrossPromoAdsView;
+
+class AdsImplementationsSetBuilder {
+public:
+    AdsImplementationsSetBuilder() = default;
+
+    // The target store's set. The view is the one the in-house adapters show their windows on.
+    ImplList Build(CrossPromoAdsView* crossPromoAdsView, services::Container& diContainer);
+    // The set of `store`. Throws std::out_of_range for a store without a routine (DEFAULT).
+    // `diContainer` may be null for stores whose adapters need none.
+    ImplList BuildFor(services::StoreId store, CrossPromoAdsView* crossPromoAdsView, services::Container* diContainer);
+
+    // The editor's set: the backfill adapter alone. Not in the store table.
+    void UnityEditor();
+
+private:
+    void GooglePlayStore();
+    void AppStore() {}
+    void AmazonStore() {}
+    void HuaweiStore() {}
+    void YandexStore() {}
+    void CrazyGamesStore() {}
+    void GamePixStore() {}
+    void GameDistributionStore() {}
+
+    engine::Ref<CrossPromoAdsView> _crossPromoAdsView;
+    ImplList _implementations;
+    std::map<services::StoreId, void (AdsImplementationsSetBuilder::*)()> _storeBuilder;
+    services::Container* _diContainer = nullptr;
+};
+
+} // namespace ads

@@ -1,0 +1,7 @@
+#include "ads/crosspromo/CrossPromoAdsWindowBanner.h"
+
+namespace ads {
+
+BV_REFLECT(CrossPromoAdsWindowBanner) {}
+
+} // namespace ads
