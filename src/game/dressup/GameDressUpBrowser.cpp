@@ -191,7 +191,8 @@ void GameDressUp::UpdateItemBtnImage(Object& button, EquippableItem& item) {
         icon->sprite = sprite;
         icon->color = color;
     }
-    // The icon also lives outside child 2, so that clearing the highlight keeps it visible.
+    // The icon also lives outside child 2 (which doubles as the new-item highlight and is switched off
+    // at the next group change), so every item keeps its icon.
     if (Image* keep = ImageOf(button.FindChild("Icon"))) {
         std::shared_ptr<Sprite> sprite;
         Color color = Color::White();
@@ -209,6 +210,8 @@ void GameDressUp::UpdateItemBtnImage(Object& button, EquippableItem& item) {
     }
     SetChildActive(&button, 1, false);
     SetChildActive(&button, 4, false);
+    // The visible lock veil is drawn over the icon, so it follows child 3 from the end of the button.
+    if (Object* veil = button.FindChild("LockVeil")) veil->SetActive(button.Child(3) && button.Child(3)->ActiveSelf());
 }
 
 EquippableItem* GameDressUp::DisplayedCopyByName(const EquippableItem& item) const {
