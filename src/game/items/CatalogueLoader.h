@@ -66,7 +66,8 @@ public:
     [[nodiscard]] const std::vector<ListEntry>& ListEntries() const { return _lists; }
     [[nodiscard]] const std::vector<ItemEntry>& ItemEntries() const { return _items; }
     [[nodiscard]] const std::vector<DollEntry>& DollEntries() const { return _dolls; }
-    // Objects whose own description failed to load; their fields are not checked again.
+    // Objects whose description failed to load in part (for an item, every object of it); their
+    // fields are not checked again.
     [[nodiscard]] bool FailedToLoad(const engine::Object* o) const;
 
 private:
