@@ -1,0 +1,134 @@
+#include "game/dressup/ColorPanelItems.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/items/DressUpContext.h"
+#include "game/items/IconIrises.h"
+#include "game/persistence/RestoringDollState.h"
+
+namespace game {
+
+using namespace engine;
+
+BV_REFLECT(ColorPanelItems) {
+    t.Field("panelItems", &ColorPanelItems::panelItems);
+    t.Field("btnStubItem", &ColorPanelItems::btnStubItem);
+    t.Field("PanelWindow", &ColorPanelItems::PanelWindow);
+    t.Field("btnItems", &ColorPanelItems::btnItems, RuntimeOnly);
+    t.Field("eyes", &ColorPanelItems::eyes, RuntimeOnly);
+    t.Handler("OnItemBtnPressed", &ColorPanelItems::OnItemBtnPressed);
+    t.Handler("ShowPanel", &ColorPanelItems::ShowPanel);
+}
+
+Ref<ColorPanelItems> ColorPanelItems::instance;
+
+namespace {
+void ShowVariantSprite(Button& button, const Object& variant) {
+    auto* image = button.GetObject()->GetComponent<Image>();
+    auto* irises = variant.GetComponent<IconIrises>();
+    if (!irises) Log::Error("Variant '" + variant.Path() + "' has no IconIrises: its button keeps its picture");
+    if (image && irises) image->sprite = irises->colorSprite;
+}
+} // namespace
+
+void ColorPanelItems::Awake() {
+    if (instance && instance.Get() != this) {
+        Destroy(GetObject());
+        return;
+    }
+    instance = this;
+}
+
+void ColorPanelItems::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
+void ColorPanelItems::PanelChooseEyes(EquippableItem* item) {
+    if (!item) return;
+    coupleId = DressUpContext::Inst().current_couple_id;
+    Object* copy = item->GetObject();
+    parentEyesname = copy->Name();
+    clear();
+    if (!item->haveChangedIcons) {
+        ShowPanel(false);
+        return;
+    }
+    ShowPanel(true);
+    std::vector<Object*> variants;
+    for (const auto& child : copy->Children()) variants.push_back(child.get());
+    for (Object* v : variants) CreateNewItemColorButton(v);
+    OpenEyes(RestoringDollState::Inst().LoadEyeespuple(parentEyesname, coupleId));
+}
+
+void ColorPanelItems::CreateNewItemColorButton(Object* itemIcon) {
+    if (!itemIcon) return;
+    eyes.emplace_back(itemIcon);
+    if (countBtn < static_cast<int>(btnItems.size()) && btnItems[static_cast<size_t>(countBtn)]) {
+        Button& button = *btnItems[static_cast<size_t>(countBtn)];
+        ShowVariantSprite(button, *itemIcon);
+        button.GetObject()->SetActive(true);
+        button.GetObject()->SetAsLastSibling();
+    } else {
+        Object* stub = btnStubItem.Get();
+        Object* parent = panelItems.Get();
+        Button* button = stub ? stub->GetComponent<Button>() : nullptr;
+        if (!button || !parent) {
+            Log::Error("ColorPanelItems: no variant button template (btnStubItem with a Button) or no panelItems");
+            return;
+        }
+        Object* clone = Instantiate(*stub, parent, false);
+        auto* made = clone->GetComponent<Button>();
+        const Ref<Button> pressed(made);
+        const Ref<ColorPanelItems> panel(this);
+        made->onClick.AddListener([panel, pressed] {
+            if (panel && pressed) panel->OnItemBtnPressed(pressed.Get());
+        });
+        clone->SetName(clone->Name() + std::to_string(eyes.size() - 1));
+        clone->SetActive(true);
+        clone->SetAsLastSibling();
+        ShowVariantSprite(*made, *itemIcon);
+        btnItems.emplace_back(made);
+    }
+    ++countBtn;
+}
+
+void ColorPanelItems::OnItemBtnPressed(Button* btnItem) {
+    const auto it = std::find(btnItems.begin(), btnItems.end(), btnItem);
+    if (!btnItem || it == btnItems.end()) return;
+    const int i = static_cast<int>(it - btnItems.begin());
+    OpenEyes(i);
+    RestoringDollState::Inst().SaveEyesPuple(parentEyesname, coupleId, i);
+}
+
+void ColorPanelItems::OpenEyes(int itemIndex) {
+    DeactivateEyes();
+    if (eyes.empty()) return;
+    if (itemIndex < 0 || itemIndex >= static_cast<int>(eyes.size())) {
+        Log::Error("Variant " + std::to_string(itemIndex) + " of '" + parentEyesname + "' does not exist (it has " +
+                   std::to_string(eyes.size()) + "); the first one is shown");
+        itemIndex = 0;
+    }
+    if (Object* v = eyes[static_cast<size_t>(itemIndex)].Get()) v->SetActive(true);
+}
+
+void ColorPanelItems::DeactivateEyes() {
+    for (const auto& e : eyes)
+        if (Object* v = e.Get()) v->SetActive(false);
+}
+
+void ColorPanelItems::clear() {
+    for (const auto& b : btnItems)
+        if (Button* button = b.Get()) button->GetObject()->SetActive(false);
+    countBtn = 0;
+    eyes.clear();
+}
+
+void ColorPanelItems::ShowPanel(bool flag) {
+    if (Object* panel = PanelWindow.Get()) panel->SetActive(flag);
+}
+
+} // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// ColorPanelItems: the variant panel of the dress-up screen. For a worn item with variants
+// (haveChangedIcons: each child object of the copy is one variant, eye irises say) it shows one
+// button per variant and activates the chosen one; the choice is stored at once per copy name and
+// couple. Buttons are pooled: made as needed from `btnStubItem`, hidden, never destroyed.
+//
+// Single instance: a second one destroys its own object when it is set up.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "game/items/EquippableItem.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class ColorPanelItems : public engine::Component {
+    BV_COMPONENT(ColorPanelItems, engine::Component)
+public:
+    static engine::Ref<ColorPanelItems> instance;
+
+    engine::Ref<engine::Object> panelItems;  // parent of the variant buttons
+    engine::Ref<engine::Object> btnStubItem; // template of a variant button (a Button with an Image)
+    engine::Ref<engine::Object> PanelWindow; // the panel, shown or hidden as a whole
+    std::vector<engine::Ref<engine::Button>> btnItems; // the pool, in creation order
+    std::vector<engine::Ref<engine::Object>> eyes;     // variants of the current item, in child order
+    int countBtn = 0;                                  // buttons in use for the current item
+    std::string parentEyesname;                        // name of the current displayed copy
+    int coupleId = 0;
+
+    // Shows the panel for a displayed copy with variants and opens its stored variant; hides it
+    // for any other item.
+    void PanelChooseEyes(EquippableItem* item);
+    // One more button, for the variant object `itemIcon`.
+    void CreateNewItemColorButton(engine::Object* itemIcon);
+    // A variant button was pressed.
+    void OnItemBtnPressed(engine::Button* btnItem);
+    // Activates variant `itemIndex` only. An index the item does not have (its variants changed
+    // since it was stored) opens the first variant, with an error-log line.
+    void OpenEyes(int itemIndex);
+    void DeactivateEyes();
+    // Hides every button and forgets the current item's variants.
+    void clear();
+    void ShowPanel(bool flag);
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+} // namespace game

@@ -1,0 +1,168 @@
+#include "game/items/CatalogueCheck.h"
+
+#include <map>
+
+#include "engine/core/Object.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/items/Hidden.h"
+#include "game/items/IconIrises.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+class Checker {
+public:
+    explicit Checker(const Catalogue& c) : _c(c) {}
+
+    std::vector<std::string> Run() {
+        CheckLists();
+        for (const auto& item : _c.ItemEntries()) CheckItem(item);
+        CheckDolls();
+        return std::move(_problems);
+    }
+
+private:
+    void Problem(const std::string& file, const std::string& object, const std::string& what) {
+        _problems.push_back(file + ": " + object + ": " + what);
+    }
+
+    // The engine's field checks of every component of a tree.
+    void Fields(const std::string& file, Object& root) {
+        root.Walk([&](Object& o) {
+            if (_c.FailedToLoad(&o)) return;
+            for (const auto& comp : o.Components()) {
+                std::vector<std::string> lines;
+                ValidateComponent(*comp, lines);
+                for (auto& l : lines) _problems.push_back(file + ": " + l);
+            }
+        });
+    }
+
+    void CheckLists() {
+        std::map<std::string, std::string> groupFiles; // group name -> file of its first use
+        for (const auto& list : _c.ListEntries()) {
+            if (!list.loaded) continue;
+            Fields(list.file, *list.root);
+            for (const auto& child : list.root->Children()) {
+                const std::string& name = child->Name();
+                const std::string object = "group '" + name + "'";
+                if (name.find('/') != std::string::npos)
+                    Problem(list.file, object, "group name holds '/', which splits the identities of its items");
+                if (auto [it, fresh] = groupFiles.emplace(name, list.file); !fresh)
+                    Problem(list.file, object, "group name already used in " + it->second +
+                                                   "; group names are unique in the catalogue");
+                CheckGroupItems(list.file, *child);
+            }
+        }
+        const size_t boys = BoyCount();
+        if (_c.ListEntries().size() < boys + 1)
+            Problem(_c.IndexFile(), "lists",
+                    std::to_string(_c.ListEntries().size()) + " lists for " + std::to_string(boys) +
+                        " boys: list 0 is the girl's and list k boy k's, so " + std::to_string(boys + 1) +
+                        " are needed");
+    }
+
+    void CheckGroupItems(const std::string& file, const Object& groupObject) {
+        const auto* group = groupObject.GetComponent<EquippableItemGroup>();
+        if (!group) return;
+        std::map<std::string, int> seen;
+        for (const auto& ref : group->items) {
+            const EquippableItem* item = ref.Get();
+            if (!item) continue;
+            const std::string& name = item->GetObject()->Name();
+            const std::string object = groupObject.Name() + "/" + name;
+            if (name.find('/') != std::string::npos)
+                Problem(file, object, "item name holds '/', which splits its identity: a saved outfit could not name it");
+            if (++seen[name] == 2)
+                Problem(file, object, "a second item of that name in the group; item names are unique within a group");
+        }
+    }
+
+    void CheckSlots(const std::string& file, const std::string& object, const std::vector<Slot>& slots,
+                    const char* field) {
+        for (Slot s : slots)
+            if (!IsSlot(s))
+                Problem(file, object, std::string(field) + ": " + std::to_string(static_cast<int>(s)) +
+                                          " is no slot (0 to " + std::to_string(NUM_OF - 1) + ")");
+    }
+
+    void CheckItem(const Catalogue::ItemEntry& entry) {
+        Object& root = *entry.root;
+        const std::string& file = entry.file;
+        const std::string& object = entry.identity;
+        Fields(file, root);
+        const auto* item = root.GetComponent<EquippableItem>();
+        CheckSlots(file, object, item->neededSlots, "slots");
+        root.Walk([&](Object& o) {
+            const bool isRoot = &o == &root;
+            if (auto* hidden = o.GetComponent<Hidden>()) {
+                CheckSlots(file, object, hidden->hiding_slots, "hiddenBy");
+                if (!isRoot)
+                    Problem(file, object, "Hidden on '" + o.Path() + "' has no effect: it belongs on the item's root");
+                else if (!o.GetComponent<SpriteRenderer>())
+                    Problem(file, object, "Hidden needs a sprite renderer beside it (give the item art)");
+            }
+            if (!isRoot && o.GetComponent<Hiding>())
+                Problem(file, object, "Hiding marker on '" + o.Path() +
+                                          "' has no effect: the hiding rule reads the template's root");
+        });
+        if (item->colorized && item->haveChangedIcons)
+            Problem(file, object, "recolourable (colorized) and with variants: the colour and the variant "
+                                  "would both be stored under '" + root.Name() + "(Clone)_<couple>'");
+        if (item->colorized && !root.GetComponent<SpriteRenderer>())
+            Problem(file, object, "colorized, but its root has no sprite renderer to recolour");
+        if (!item->colorized && item->colorizedChild &&
+            (root.ChildCount() == 0 || !root.Child(0)->GetComponent<SpriteRenderer>()))
+            Problem(file, object, "colorizedChild, but its first child has no sprite renderer to recolour");
+        if (item->haveChangedIcons) {
+            if (root.ChildCount() == 0) Problem(file, object, "has variants (haveChangedIcons) but no variant children");
+            for (const auto& child : root.Children())
+                if (!child->GetComponent<IconIrises>())
+                    Problem(file, object, "variant '" + child->Name() + "' has no IconIrises (the sprite of its button)");
+        }
+    }
+
+    size_t BoyCount() const {
+        size_t n = 0;
+        for (const auto& d : _c.DollEntries()) n += d.boy ? 1 : 0;
+        return n;
+    }
+
+    void CheckDolls() {
+        for (const auto& d : _c.DollEntries()) {
+            if (!d.root) continue;
+            const std::string object = "doll '" + d.root->Name() + "'";
+            Fields(d.file, *d.root);
+            const auto* doll = d.root->GetComponent<Doll>();
+            if (!doll) {
+                Problem(d.file, object, "no Doll on the template's root");
+                continue;
+            }
+            const char* tag = d.boy ? "PlayerMan" : "PlayerGirl";
+            if (!d.root->CompareTag(tag))
+                Problem(d.file, object, "tagged '" + d.root->Tag() + "', but the outfit checks find this doll by the tag '" +
+                                            tag + "'");
+            for (const auto& child : d.root->Children())
+                if (!child->GetComponent<EquippableItem>())
+                    Problem(d.file, object, "direct child '" + child->Name() +
+                                                "' is no displayed copy (no EquippableItem); the outfit checks take every "
+                                                "direct child for one: keep the body on the doll's own object or lower");
+            d.root->Walk([&](Object& o) {
+                if (o.GetComponent<Hidden>() || o.GetComponent<Hiding>())
+                    Problem(d.file, object, "Hidden / Hiding on '" + o.Path() + "' have no effect outside an item");
+            });
+        }
+    }
+
+    const Catalogue& _c;
+    std::vector<std::string> _problems;
+};
+
+} // namespace
+
+std::vector<std::string> CheckCatalogue(const Catalogue& catalogue) { return Checker(catalogue).Run(); }
+
+} // namespace game

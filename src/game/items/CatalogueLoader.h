@@ -1,0 +1,88 @@
+#pragma once
+// The authored catalogue: the item lists (list 0 the girl's, list k the boy's whose profile id is k),
+// their groups and items, and the doll templates. It is written compactly (docs/content-authoring.md)
+// and expanded here into what the dress-up Parts expect: list and group objects carrying
+// EquippableItemGroupList and EquippableItemGroup, and one template per item (root with
+// EquippableItem, sprite renderer, Hidden / Hiding, variant children with IconIrises).
+//
+// Everything stays outside any scene: items are templates, cloned onto dolls when worn. Documents
+// loaded with the catalogue (doll templates, full item templates) refer to an item as
+// "template:catalogue/GROUP/ITEM".
+//
+// Loading never throws on bad content: each problem becomes one line naming the file and the
+// object, and loading goes on with the rest.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "game/items/Doll.h"
+#include "game/items/EquippableItemGroup.h"
+
+namespace engine {
+class Resources;
+}
+
+namespace game {
+
+class Catalogue {
+public:
+    // Where one list, item or doll came from, for messages.
+    struct ListEntry {
+        std::string file;
+        std::unique_ptr<engine::Object> root; // carries the list; its children are the group objects
+        bool loaded = false;                  // false: the file could not be read, the list is empty
+    };
+    struct ItemEntry {
+        std::string file;
+        std::string identity; // "GROUP/ITEM"
+        std::unique_ptr<engine::Object> root;
+    };
+    struct DollEntry {
+        std::string file;
+        bool boy = false;
+        std::unique_ptr<engine::Object> root;
+    };
+
+    // Loads `index` (default "catalogue/catalogue.json") and everything it names.
+    static std::unique_ptr<Catalogue> Load(engine::Resources& resources,
+                                           const std::string& index = "catalogue/catalogue.json");
+
+    // In list order; a list whose file failed is there, empty, so that list k stays boy k's.
+    [[nodiscard]] std::vector<engine::Ref<EquippableItemGroupList>> Lists() const;
+    // The first item registered under "GROUP/ITEM", or null.
+    [[nodiscard]] EquippableItem* FindItem(std::string_view identity) const;
+    // Doll templates in profile order: girl i is Girls()[i]; boy id k is Boys()[k - 1].
+    [[nodiscard]] std::vector<engine::Ref<Doll>> Girls() const;
+    [[nodiscard]] std::vector<engine::Ref<Doll>> Boys() const;
+    // Items a new couple wears, as the index names them.
+    [[nodiscard]] const std::vector<engine::Ref<EquippableItem>>& EquippedByDefault() const { return _equippedByDefault; }
+
+    // Problems met while loading (files, syntax, unknown keys, missing sprites or items).
+    [[nodiscard]] const std::vector<std::string>& LoadProblems() const { return _problems; }
+
+    [[nodiscard]] const std::string& IndexFile() const { return _index; }
+    [[nodiscard]] const std::vector<ListEntry>& ListEntries() const { return _lists; }
+    [[nodiscard]] const std::vector<ItemEntry>& ItemEntries() const { return _items; }
+    [[nodiscard]] const std::vector<DollEntry>& DollEntries() const { return _dolls; }
+    // Objects whose own description failed to load; their fields are not checked again.
+    [[nodiscard]] bool FailedToLoad(const engine::Object* o) const;
+
+private:
+    friend class CatalogueBuilder;
+    std::string _index;
+    std::vector<ListEntry> _lists;
+    std::vector<ItemEntry> _items;
+    std::vector<DollEntry> _dolls;
+    std::vector<engine::Ref<EquippableItem>> _equippedByDefault;
+    std::vector<std::string> _problems;
+    std::vector<const engine::Object*> _failed;
+};
+
+// The packaged catalogue of the current engine, for the dress-up screen: loaded on first use and
+// kept while the engine lives (so run-time changes to templates, such as `locking`, last as long),
+// its load problems and the checks of CheckCatalogue written to the error log once, each one line.
+Catalogue& DressUpCatalogue();
+
+} // namespace game

@@ -1,0 +1,10 @@
+#include "game/items/DressUpContext.h"
+
+namespace game {
+
+DressUpContext& DressUpContext::Inst() {
+    static DressUpContext inst;
+    return inst;
+}
+
+} // namespace game

@@ -1,0 +1,69 @@
+#include "game/persistence/SaveManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/persistence/Keys.h"
+
+namespace game {
+
+using engine::Log;
+using engine::PlayerPrefs;
+
+int SaveManager::AddSave(int boy_num, int girl_num, int pic) {
+    Log::Info("ADD TO SAVE NEW PODIUM ->" + std::to_string(boy_num) + " " + std::to_string(girl_num) + " " +
+              std::to_string(pic));
+    const int id = PlayerPrefs::GetInt(keys::LastSaveIndex) + 1;
+    PlayerPrefs::SetInt(keys::LastSaveIndex, id);
+    auto ids = GetSavesIndexes();
+    ids.push_back(id);
+    SetSavesIndexes(ids);
+    WriteSave(id, boy_num, girl_num, pic);
+    return id;
+}
+
+void SaveManager::WriteSave(int couple_id, int boy_num, int girl_num, int pic) {
+    PlayerPrefs::SetInt(keys::CoupleBoy(couple_id), boy_num);
+    PlayerPrefs::SetInt(keys::CoupleGirl(couple_id), girl_num);
+    PlayerPrefs::SetInt(keys::CouplePic(couple_id), pic);
+}
+
+CoupleMembers SaveManager::ReadSave(int couple_id) {
+    return {PlayerPrefs::GetInt(keys::CoupleBoy(couple_id)), PlayerPrefs::GetInt(keys::CoupleGirl(couple_id)),
+            PlayerPrefs::GetInt(keys::CouplePic(couple_id))};
+}
+
+void SaveManager::DeleteSave(int couple_id) {
+    auto ids = GetSavesIndexes();
+    if (auto it = std::find(ids.begin(), ids.end(), couple_id); it != ids.end()) ids.erase(it);
+    SetSavesIndexes(ids);
+    PlayerPrefs::DeleteKey(keys::CoupleBoy(couple_id));
+    PlayerPrefs::DeleteKey(keys::CoupleGirl(couple_id));
+    PlayerPrefs::DeleteKey(keys::CouplePic(couple_id));
+}
+
+std::vector<int> SaveManager::GetSavesIndexes() { return LoadIntList(keys::CoupleIds); }
+void SaveManager::SetSavesIndexes(const std::vector<int>& indexes) { SaveIntList(keys::CoupleIds, indexes); }
+
+int SaveManager::GetSavesCount() {
+    const int count = GetListCount(keys::CoupleIds);
+    Log::Info("LenIntList = " + std::to_string(count));
+    return count;
+}
+
+std::vector<int> SaveManager::LoadIntList(const std::string& prefix) {
+    const int n = GetListCount(prefix);
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i) out.push_back(PlayerPrefs::GetInt(keys::IntListElement(prefix, i)));
+    return out;
+}
+
+void SaveManager::SaveIntList(const std::string& prefix, const std::vector<int>& values) {
+    for (size_t i = 0; i < values.size(); ++i) PlayerPrefs::SetInt(keys::IntListElement(prefix, static_cast<int>(i)), values[i]);
+    PlayerPrefs::SetInt(keys::IntListCount(prefix), static_cast<int>(values.size()));
+}
+
+int SaveManager::GetListCount(const std::string& prefix) { return PlayerPrefs::GetInt(keys::IntListCount(prefix)); }
+
+} // namespace game
