@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/items/Hidden.h"
 #include "game/items/IconIrises.h"
+#include "game/persistence/RestoringDollState.h"
 
 namespace game {
 
@@ -29,21 +30,24 @@ private:
         _problems.push_back(file + ": " + object + ": " + what);
     }
 
-    // The engine's field checks of every component of a tree.
-    void Fields(const std::string& file, Object& root) {
+    // The engine's field checks of every component of a tree; `label` names a tree whose root path
+    // alone would not say where it is (an item: its identity).
+    void Fields(const std::string& file, Object& root, const std::string& label = {}) {
+        const std::string prefix = file + ": " + (label.empty() ? std::string() : label + ": ");
         root.Walk([&](Object& o) {
             if (_c.FailedToLoad(&o)) return;
             for (const auto& comp : o.Components()) {
                 std::vector<std::string> lines;
                 ValidateComponent(*comp, lines);
-                for (auto& l : lines) _problems.push_back(file + ": " + l);
+                for (auto& l : lines) _problems.push_back(prefix + l);
             }
         });
     }
 
     void CheckLists() {
         std::map<std::string, std::string> groupFiles; // group name -> file of its first use
-        for (const auto& list : _c.ListEntries()) {
+        for (size_t index = 0; index < _c.ListEntries().size(); ++index) {
+            const auto& list = _c.ListEntries()[index];
             if (!list.loaded) continue;
             Fields(list.file, *list.root);
             for (const auto& child : list.root->Children()) {
@@ -54,6 +58,13 @@ private:
                 if (auto [it, fresh] = groupFiles.emplace(name, list.file); !fresh)
                     Problem(list.file, object, "group name already used in " + it->second +
                                                    "; group names are unique in the catalogue");
+                // A saved outfit is worn again on the doll its group names.
+                const int doll = RestoringDollState::DollNumberByItemGroup(name);
+                if (doll != (index == 0 ? 0 : 1))
+                    Problem(list.file, object,
+                            std::string("a saved outfit puts this group's items on the ") + (doll ? "boy" : "girl") +
+                                ", but the group is in the " + (index == 0 ? "girl's" : "boy's") +
+                                " list: name it KIND_" + (index == 0 ? "girl" : "boy") + "_N (three parts)");
                 CheckGroupItems(list.file, *child);
             }
         }
@@ -93,7 +104,7 @@ private:
         Object& root = *entry.root;
         const std::string& file = entry.file;
         const std::string& object = entry.identity;
-        Fields(file, root);
+        Fields(file, root, object);
         const auto* item = root.GetComponent<EquippableItem>();
         CheckSlots(file, object, item->neededSlots, "slots");
         root.Walk([&](Object& o) {

@@ -4,7 +4,9 @@
 // - item names unique within their group, group names unique in the catalogue, neither holding
 //   "/" (the identity "GROUP/ITEM" is split on it when an outfit is read back);
 // - every slot a number from 0 to NUM_OF - 1 (an empty slot list is reported by the field checks);
-// - one list more than the highest boy id (list k serves boy k);
+// - one list more than the highest boy id (list k serves boy k); group names that put a restored
+//   outfit back on the doll of their list (Tops_girl_1 in the girl's list, Tops_boy_1 in a boy's:
+//   a boy's group has three "_"-parts whose middle one is not "girl");
 // - Hiding and Hidden on an item template's root only (the hiding rule reads the templates in the
 //   slot table and the parent of a copy), Hidden beside a sprite renderer;
 // - doll templates: the Doll on the root, tagged "PlayerGirl" or "PlayerMan" as its list says,

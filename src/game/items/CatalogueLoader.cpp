@@ -177,11 +177,12 @@ private:
                 bool failed = false;
                 list->icon = SpriteAt(doc, "icon", where, failed);
                 if (failed) _c._failed.push_back(entry.root.get());
-                Json look = Json::object();
+                GroupLook look;
                 if (doc.contains("groupLook")) {
-                    if (doc["groupLook"].is_object()) look = doc["groupLook"];
+                    const Where at{entry.file, "groupLook"};
+                    if (doc["groupLook"].is_object()) look = ReadLook(doc["groupLook"], at, look);
                     else Problem(where, "groupLook: expected an object");
-                    Keys(look, {entry.file, "groupLook"}, {"icon", "bg", "bgSelected", "itemBg", "itemBgEquipped"});
+                    Keys(doc["groupLook"], at, {"icon", "bg", "bgSelected", "itemBg", "itemBgEquipped"});
                 }
                 if (!doc.contains("groups") || !doc["groups"].is_array()) {
                     Problem(where, "groups: expected an array of groups");
@@ -194,7 +195,23 @@ private:
         _c._lists.push_back(std::move(entry));
     }
 
-    EquippableItemGroup* LoadGroup(const Json& j, const Json& look, Catalogue::ListEntry& list, size_t index) {
+    // The sprites of a group's buttons: the list's look, each replaced where the group names its own.
+    struct GroupLook {
+        std::shared_ptr<Sprite> icon, bg, bgSelected, itemBg, itemBgEquipped;
+        bool failed = false;
+    };
+    GroupLook ReadLook(const Json& j, const Where& where, const GroupLook& base) {
+        GroupLook look = base;
+        look.failed = false;
+        const std::pair<const char*, std::shared_ptr<Sprite>*> fields[] = {
+            {"icon", &look.icon}, {"bg", &look.bg}, {"bgSelected", &look.bgSelected},
+            {"itemBg", &look.itemBg}, {"itemBgEquipped", &look.itemBgEquipped}};
+        for (const auto& [key, sprite] : fields)
+            if (j.contains(key)) *sprite = SpriteAt(j, key, where, look.failed);
+        return look;
+    }
+
+    EquippableItemGroup* LoadGroup(const Json& j, const GroupLook& look, Catalogue::ListEntry& list, size_t index) {
         Where where{list.file, "group " + std::to_string(index)};
         if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
             Problem(where, "a group needs a \"name\"");
@@ -203,18 +220,16 @@ private:
         const std::string name = j["name"].get<std::string>();
         where.object = "group '" + name + "'";
         Keys(j, where, {"name", "icon", "bg", "bgSelected", "itemBg", "itemBgEquipped", "camera", "items"});
-        Json fields = look;
-        for (const char* k : {"icon", "bg", "bgSelected", "itemBg", "itemBgEquipped"})
-            if (j.contains(k)) fields[k] = j[k];
+        const GroupLook own = ReadLook(j, where, look);
         Object* object = Object::Create(name, list.root.get());
         auto* group = object->AddComponent<EquippableItemGroup>();
-        bool failed = false;
-        group->icon = SpriteAt(fields, "icon", where, failed);
-        group->bg = SpriteAt(fields, "bg", where, failed);
-        group->bgSelected = SpriteAt(fields, "bgSelected", where, failed);
-        group->itemBg = SpriteAt(fields, "itemBg", where, failed);
-        group->itemBgEquipped = SpriteAt(fields, "itemBgEquipped", where, failed);
-        if (failed) _c._failed.push_back(object);
+        group->icon = own.icon;
+        group->bg = own.bg;
+        group->bgSelected = own.bgSelected;
+        group->itemBg = own.itemBg;
+        group->itemBgEquipped = own.itemBgEquipped;
+        // A sprite the look could not give was reported once, with the look.
+        if (own.failed || look.failed) _c._failed.push_back(object);
         if (j.contains("camera")) LoadCamera(j["camera"], *object, {list.file, where.object + " camera"});
         if (j.contains("items")) {
             if (!j["items"].is_array()) {
