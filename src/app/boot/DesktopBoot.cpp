@@ -18,6 +18,7 @@
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
+#include "services/composition/Composition.h"
 
 namespace app {
 
@@ -95,6 +96,8 @@ std::unique_ptr<engine::Engine> CreateDesktopEngine(const BootOptions& options, 
     eo.developmentBuild = options.developmentBuild;
     auto e = std::make_unique<engine::Engine>(eo, std::move(p));
     InstallErrorScreen(*e);
+    // The services exist before the first scene's objects run; without them the game can't start.
+    if (!services::ComposeApplication(*e, error)) return nullptr;
     return e;
 }
 

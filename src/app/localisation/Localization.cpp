@@ -53,6 +53,14 @@ BV_REFLECT(LocalizationHost) {}
 constexpr const char* kHostName = "[Localization]";
 } // namespace
 
+Localization* Localization::Find() {
+    engine::World* world = engine::World::Current();
+    engine::Scene* persistent = world ? world->PersistentScene() : nullptr;
+    engine::Object* host = persistent ? persistent->Find(kHostName) : nullptr;
+    auto* h = host ? host->GetComponent<LocalizationHost>() : nullptr;
+    return h ? h->localization.get() : nullptr;
+}
+
 Localization& Localization::Get() {
     engine::Engine& e = engine::Engine::Get();
     engine::Scene* persistent = e.GetWorld().PersistentScene();

@@ -32,6 +32,8 @@ public:
 
     // The one of the current engine, made on first use from the device's language.
     static Localization& Get();
+    // That one if it exists (also while the engine's world is being taken down), else null.
+    [[nodiscard]] static Localization* Find();
 
     // Language codes with a terms file, sorted; the codes of LocalizationIgnore are left out.
     [[nodiscard]] const std::vector<std::string>& Languages() const { return _languages; }

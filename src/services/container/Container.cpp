@@ -175,6 +175,12 @@ void Container::Create(size_t index) {
     }
 }
 
+std::vector<std::string> Container::CreatedInOrder() const {
+    std::vector<std::string> out;
+    for (size_t i : _creationOrder) out.push_back(_bindings[i].name);
+    return out;
+}
+
 std::string Container::Chain() const {
     std::string out;
     for (size_t i : _resolving) out += (out.empty() ? "" : " -> ") + _bindings[i].name;

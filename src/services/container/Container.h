@@ -23,7 +23,7 @@
 //   factory            a function of the container returning the instance (owned).
 // Method injection: after construction (and before a scene object wakes), `Construct(...)` or
 // `Constuct(...)` is called when the type has one, its parameters being references or pointers to
-// registered types. Components inside templates and scene data are injected through the injectors
+// registered types or to the container itself. Components inside templates and scene data are injected through the injectors
 // registered per component type (Bind registers the bound type's; RegisterInjectable<T>() adds
 // others); a scene component that needs services calls InjectSelf(*this) first thing in Awake.
 //
@@ -152,6 +152,10 @@ public:
     // Whether the instance bound as T exists yet.
     template <class T>
     [[nodiscard]] bool IsCreated() const;
+
+    // Names of the bound types whose instances exist, in the order they were made (existing
+    // instances count when first resolved).
+    [[nodiscard]] std::vector<std::string> CreatedInOrder() const;
 
     // Method injection on one object; a component is injected once, later calls do nothing.
     template <class T>
@@ -284,7 +288,12 @@ namespace detail {
 
 template <class A>
 decltype(auto) ResolveArg(Container& c) {
-    if constexpr (std::is_pointer_v<A>) {
+    // The container itself may be asked for, for services that resolve on their own later.
+    if constexpr (std::is_lvalue_reference_v<A> && std::is_same_v<std::remove_cvref_t<A>, Container>) {
+        return static_cast<A>(c);
+    } else if constexpr (std::is_same_v<A, Container*>) {
+        return &c;
+    } else if constexpr (std::is_pointer_v<A>) {
         return &c.Resolve<std::remove_cv_t<std::remove_pointer_t<A>>>();
     } else {
         static_assert(std::is_lvalue_reference_v<A>, "injected parameters are references or pointers to bound types");

@@ -92,6 +92,8 @@ public:
     int awakes = 0;
 };
 BV_REFLECT(Needy) {}
+// Met inside templates without a binding of its own, so it registers its injector as its authors would.
+const bool kNeedyInjectable = RegisterInjectable<Needy>();
 
 // The component a template is bound by; it needs the clock too.
 class Host : public engine::Component, public IName {
