@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out, ec);
 
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // With a log file every line goes there; the console keeps to the screenshots and the verdict.
+    if (!log.empty()) engine::Log::SetConsole(false);
     app::BootOptions options;
     options.headless = true;
     options.width = width;

@@ -1,0 +1,197 @@
+#pragma once
+// GameDressUp: the dress-up screen controller, on the screen's camera object. One instance is used
+// (`GameDressUp::Instance`); the other screens reach the current couple, the catalogue and the
+// start of a couple through it.
+//
+// The item browser (GameDressUpBrowser.cpp): the group strip and the item grid built from two
+// authored buttons each, selecting groups, drawing item buttons with their lock state, wearing and
+// taking off items, the default outfit, switching dolls and the random unlock of new items.
+// The couple flow (GameDressUp.cpp): creating the screen, starting and leaving a couple, framing
+// the camera per group, taps on the dolls and the question whether to take an item off.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/Game.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "game/items/Doll.h"
+#include "game/items/EquippableItemGroup.h"
+#include "game/items/Slot.h"
+
+namespace engine {
+class Camera;
+class Image;
+class ScrollRect;
+class Button;
+class Collider2D;
+class Sprite;
+class SpriteRenderer;
+} // namespace engine
+
+namespace ads {
+class IAdsService;
+}
+
+namespace game {
+
+class ColorChange;
+class TouchScreen;
+
+// The lock manager's selection as the browser sees it: the group whose item buttons are drawn and the
+// object a reward unlock targets. The lock manager reads and writes the same state.
+struct LockSelection {
+    static inline int index_group = 0;
+    static inline engine::Ref<engine::Object> curent_Gameobject;
+};
+
+// Record on every group button: the group holds a newly unlocked item at index ItemUnlock.
+class BtnItemGroupUnlock : public engine::Component {
+    BV_COMPONENT(BtnItemGroupUnlock, engine::Component)
+public:
+    bool unlock = false;
+    int ItemUnlock = 0;
+};
+
+class GameDressUp : public app::Game {
+    BV_COMPONENT(GameDressUp, app::Game)
+public:
+    static inline engine::Ref<GameDressUp> Instance;
+
+    // --- item browser ---------------------------------------------------------------------------
+    engine::Ref<engine::Object> colorButton;
+    engine::Ref<engine::Object> colorSlider;
+    // The catalogue: list 0 the girl's, list k boy k's. Empty in the scene: filled from the packaged
+    // catalogue when the screen is created.
+    std::vector<engine::Ref<EquippableItemGroupList>> itemGroupsLists;
+    int viewedItemGroupListIndex = 0;
+    std::vector<engine::Ref<EquippableItemGroup>> viewedItemGroups;
+    engine::Ref<engine::ScrollRect> scrollRectItemGroups;
+    std::vector<engine::Ref<engine::Object>> btnItemGroups;
+    engine::Vec3 itemGroup0LocalPos;
+    engine::Vec3 itemGroupsButtonsStep;
+    int selectedItemGroupIndex = -1;
+    engine::Ref<engine::Object> panelItemGroups;
+    engine::Ref<engine::Object> btnItemGroup0;
+    engine::Ref<engine::Object> btnItemGroup1;
+    engine::Ref<engine::Object> panelItems;
+    engine::Ref<engine::Object> btnItem0;
+    engine::Ref<engine::Object> btnItem1;
+    engine::Ref<engine::ScrollRect> scrollRectItems;
+    std::vector<engine::Ref<EquippableItem>> itemsInSelectedGroup;
+    std::vector<engine::Ref<engine::Object>> btnItems;
+    engine::Vec3 item0LocalPos;
+    engine::Vec3 itemsButtonsStep;
+    // Worn by a new couple; entry 0 is the chosen city's background. Empty in the scene: taken from
+    // the catalogue's defaults.
+    std::vector<engine::Ref<EquippableItem>> itemsEquippedByDefault;
+    std::vector<Slot> slotsThatCantBeEmpty;
+    std::vector<engine::Ref<engine::Image>> newItems;
+    engine::Ref<ColorChange> colorChange;
+    bool clearItems = false;
+    bool ready_zoom_boy = false;
+    bool ready_zoom_girl = false;
+    bool new_start = false;
+    std::map<std::string, engine::Ref<EquippableItem>> restoreDict;
+
+    // --- screen ------------------------------------------------------------------------------------
+    engine::Ref<TouchScreen> touchScreen;
+    engine::Ref<engine::Object> panelDollSelection;
+    engine::Ref<Doll> doll_1;
+    engine::Ref<Doll> doll_2;
+    engine::Ref<engine::Object> dollInsteadOfSelector;
+    engine::Ref<engine::Object> popupUnequipQ;
+    engine::Ref<EquippableItem> displayedItemToUnequip;
+    engine::Ref<engine::Image> imgItemToUnequip;
+    engine::Ref<engine::Image> enum_girl;
+    engine::Ref<engine::Image> enum_boy;
+    std::array<engine::Ref<Doll>, 2> is_active_doll;
+    engine::Ref<engine::Image> trash;
+    std::vector<std::shared_ptr<engine::Sprite>> trashIcons;
+    float defaultCameraOrthoSize = 8;
+    float cameraTransitionDurationSec = 0;
+    engine::Vec3 defaultCameraPos{0, 0, -10};
+    engine::Ref<engine::Camera> camera;
+    ads::IAdsService* _adsService = nullptr;
+
+    // The couple being dressed (9 until one is chosen).
+    [[nodiscard]] int current_couple_id() const;
+    void set_current_couple_id(int id);
+    [[nodiscard]] Doll* GetDoll() const { return doll_1.Get(); }
+    void SetDoll(Doll* newDoll) { doll_1 = newDoll; }
+    // The doll being dressed: is_active_doll[stored "is_active_doll"].
+    [[nodiscard]] Doll* ActiveDoll() const;
+
+    // Receives the ad service from the application container.
+    void Construct(ads::IAdsService& adsService) { _adsService = &adsService; }
+
+    // Browser operations.
+    void InitEquippableItems();
+    void ViewItemGroupList(int index);
+    void SelectItemGroup(int groupIndex);
+    void PopulateItemsButtons();
+    void RefreshEquipStateOfItemsPanel();
+    void ToggleItemEquippedState(EquippableItem* item, bool needSave);
+    [[nodiscard]] bool CanUnequipItemWithoutReplacement(const EquippableItem* item) const;
+    void EquipDefaultItems(bool needSave);
+    void UnlockNewItems();
+    // The unlock key of item button `button` ("LockReward5_doll_0group_index3").
+    [[nodiscard]] static std::string UnlockKey(const engine::Object& button);
+    // Sizes a content panel for `count` buttons `step` apart (width |dx n| + 12; height |dy n| + 50
+    // when the y extent dominates, else |dy n|).
+    [[nodiscard]] static engine::Vec2 PanelSizeFor(engine::Vec3 step, int count);
+
+    // Button handlers.
+    void OnItemGroupBtnPressed(engine::Object* btnItemGroup);
+    void OnItemBtnPressed(engine::Object* btnItem);
+    void CycleItemGroupList(engine::Object* btnCycle);
+    void BtnEnumGirl();
+    void BtnEnumBoy();
+    void OnUnequipItemA(bool wantsToUnequip);
+    void OnBtnResetPressed();
+    void ExitToMenu();
+    void BtnBackInStartMenu();
+    void PrivacyPol();
+    // The couple panel's plain start, until the couple screens exist: the first girl and the first
+    // boy on the first city, as couple 1.
+    void BtnPlayFirstCouple();
+
+    // Couple flow.
+    void StartGameWithDoll(const Doll& girlTemplate, const Doll& boyTemplate);
+    void LerpCameraToPosAndSize(engine::Vec3 reqPos, float reqSize);
+    void SetCameraPosAndSize(engine::Vec3 reqPos, float reqSize);
+    void SetCameraParamsForItemGroup(int groupIndex);
+    void HandleOnTouchDownEvent(engine::Vec3 tapPos);
+    [[nodiscard]] engine::SpriteRenderer* GetFrontmostSpriteAtTapPos(engine::Vec3 tapPos) const;
+    [[nodiscard]] static engine::SpriteRenderer* GetFrontmostSpriteFromColliders(const std::vector<engine::Collider2D*>& colliders);
+    // Hook of the portrait cache (the couples' pictures): called with the couple id.
+    static inline std::function<void(int)> makePicture;
+    void MakePicture(int id);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    void OnAwake() override;
+
+private:
+    engine::Routine InterstitialStart(bool isFirstLaunch);
+    engine::Routine Make();
+    engine::Routine CameraTransition(engine::Vec3 reqPos, float reqSize);
+    void ResetDressUp();
+    void PopulateItemGroupsButtons();
+    void RefreshSelectedGroupButtons();
+    void UpdateItemBtnImage(engine::Object& button, EquippableItem& item);
+    void HideColourControls();
+    void ShowInterstitial();
+    void DestroyDolls();
+    [[nodiscard]] int StoredActiveDoll() const;
+    [[nodiscard]] EquippableItem* DisplayedCopyByName(const EquippableItem& item) const;
+    int _touchSubscription = 0;
+    bool _isInstance = false;
+};
+
+} // namespace game
