@@ -12,12 +12,12 @@
 
 namespace {
 class Named final : public ads::ADummyAdsImplementation {
-public:
+  public:
     explicit Named(const char* id) : _id(id) {}
     std::string ImplId() const override { return _id; }
     std::string PriorityId() const override { return _id; }
 
-private:
+  private:
     const char* _id;
 };
 } // namespace

@@ -13,7 +13,7 @@ class Container;
 namespace ads {
 
 class AdsImplementations {
-public:
+  public:
     [[nodiscard]] static ImplList Create(services::Container& diContainer);
 };
 

@@ -16,7 +16,7 @@ namespace ads {
 class CrossPromoAdsView;
 
 class AdsImplementationsSetBuilder {
-public:
+  public:
     AdsImplementationsSetBuilder() = default;
 
     // The target store's set. The view is the one the in-house adapters show their windows on.
@@ -28,7 +28,7 @@ public:
     // The editor's set: the backfill adapter alone. Not in the store table.
     void UnityEditor();
 
-private:
+  private:
     void GooglePlayStore();
     void AppStore() {}
     void AmazonStore() {}

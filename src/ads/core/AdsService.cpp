@@ -35,9 +35,10 @@ std::string Name(AdsType t) { return std::string(AdsTypeName(t)); }
 } // namespace
 
 AdsService::AdsService()
-    : _unusedImplementations(std::make_shared<ImplList>()),
-      _mobileStores{StoreId::STORE_GOOGLEPLAY, StoreId::STORE_APPSTORE, StoreId::STORE_HUAWEI,
-                    StoreId::STORE_YANDEX,     StoreId::STORE_DISTRIBUTION, StoreId::STORE_CRAZY} {
+    : _unusedImplementations(std::make_shared<ImplList>()), _mobileStores{
+                                                                StoreId::STORE_GOOGLEPLAY,   StoreId::STORE_APPSTORE,
+                                                                StoreId::STORE_HUAWEI,       StoreId::STORE_YANDEX,
+                                                                StoreId::STORE_DISTRIBUTION, StoreId::STORE_CRAZY} {
     _mobileStoreConfig.BannerCheckDelaySeconds = kDefaultBannerCheckDelaySeconds;
 }
 
@@ -102,8 +103,10 @@ void AdsService::Init(const std::vector<AdsType>& adsTypes) {
     Pause(AdsType::Banner, &_bannerGeneralPermission);
 
     engine::Component* corPlayer = nullptr;
-    if (_diContainer) corPlayer = &_diContainer->Resolve<services::GlobalCoroutinePlayer>();
-    else if (_corPlayer) corPlayer = _corPlayer.Get();
+    if (_diContainer)
+        corPlayer = &_diContainer->Resolve<services::GlobalCoroutinePlayer>();
+    else if (_corPlayer)
+        corPlayer = _corPlayer.Get();
     if (!corPlayer) corPlayer = this; // lives as long as the service
 
     auto allowed = std::make_shared<ImplList>();
@@ -302,7 +305,8 @@ void AdsService::Pause(AdsType adsType, Suspender suspender) {
         return;
     }
     if (!it->second.insert(suspender).second)
-        engine::Log::Info("AdsService can't pause '" + Name(adsType) + "'. Because it's alredy paused by this suspender!");
+        engine::Log::Info("AdsService can't pause '" + Name(adsType) +
+                          "'. Because it's alredy paused by this suspender!");
 }
 
 void AdsService::Resume(AdsType adsType, Suspender suspender) {
@@ -312,7 +316,8 @@ void AdsService::Resume(AdsType adsType, Suspender suspender) {
         return;
     }
     if (it->second.erase(suspender) == 0)
-        engine::Log::Info("AdsService can't resume '" + Name(adsType) + "'. Because it's not paused earlier by this suspender.");
+        engine::Log::Info("AdsService can't resume '" + Name(adsType) +
+                          "'. Because it's not paused earlier by this suspender.");
     if (!it->second.empty()) return;
     _paused.erase(it);
     if (adsType == AdsType::AppOpen) {

@@ -33,7 +33,7 @@ class CrossPromoAdsView;
 
 class AdsService : public engine::Component, public IAdsService, public IAdsDebugInfo {
     BV_COMPONENT(AdsService, engine::Component)
-public:
+  public:
     // Set by the scene author; handed to the set builder.
     engine::Ref<CrossPromoAdsView> _crossPromoAdsView;
 
@@ -92,7 +92,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void InitAndUse(const ImplPtr& implementation, bool useNow);
     void PrewarmImplementations(const ImplList& list);
     void PrepareForFullscreenAdStart();

@@ -8,7 +8,7 @@
 namespace ads {
 
 class Animate {
-public:
+  public:
     // elapsed := 0; then every frame, from the frame after the start: elapsed += real frame time,
     // t := clamp(elapsed / allTime, 0, 1), func(elapsed, t); ends once elapsed >= allTime. So func
     // runs at least once, the last time with t = 1.
@@ -16,7 +16,7 @@ public:
 };
 
 class Easing {
-public:
+  public:
     // Back out: overshoots a little past 1 and settles.
     [[nodiscard]] static float BackOut(float k);
 };

@@ -18,7 +18,7 @@ class IMainThreadExecutor;
 namespace ads {
 
 class BaseAdScript : public BaseLogScript {
-public:
+  public:
     explicit BaseAdScript(AdsType type) : adsType(type) {}
 
     virtual void Init(engine::Component* coroutinePlayer, services::IMainThreadExecutor* mainThreadExecutor,
@@ -41,7 +41,7 @@ public:
 
     const AdsType adsType;
 
-protected:
+  protected:
     engine::Ref<engine::Component> coroutinePlayer;
     services::IMainThreadExecutor* mainThreadExecutor = nullptr;
 };

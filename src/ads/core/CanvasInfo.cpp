@@ -34,9 +34,11 @@ float CanvasInfo::pixels2canvas() const {
     if (screenW <= 0 || screenH <= 0) return 0;
     switch (s->screenMatchMode) {
         case engine::ScreenMatchMode::MatchWidthOrHeight:
-            return s->matchWidthOrHeight >= 0.5f ? s->referenceResolution.y / screenH : s->referenceResolution.x / screenW;
+            return s->matchWidthOrHeight >= 0.5f ? s->referenceResolution.y / screenH
+                                                 : s->referenceResolution.x / screenW;
         case engine::ScreenMatchMode::Expand:
-        case engine::ScreenMatchMode::Shrink: return CanvasHeight(*s) / screenH;
+        case engine::ScreenMatchMode::Shrink:
+            return CanvasHeight(*s) / screenH;
     }
     return 0;
 }

@@ -7,7 +7,7 @@
 namespace ads {
 
 class CanvasInfo {
-public:
+  public:
     // Takes the first canvas scaler among the component's ancestors (self included, inactive ones
     // too) unless one is set already. Throws std::runtime_error "You must have CanvasScaler in up of
     // hierarchy!" when there is none.

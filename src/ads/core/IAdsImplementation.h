@@ -23,7 +23,7 @@ using BoolCallback = std::function<void(bool)>; // may be empty
 using Callback = std::function<void()>;         // may be empty
 
 class IAdsImplementation {
-public:
+  public:
     virtual ~IAdsImplementation() = default;
 
     // Short network name for logs and the cheat panel ("Admob").

@@ -12,7 +12,7 @@ namespace ads {
 using Suspender = const void*;
 
 class IAdsService {
-public:
+  public:
     virtual ~IAdsService() = default;
 
     // Raised after a banner was shown, hidden or switched to another adapter.

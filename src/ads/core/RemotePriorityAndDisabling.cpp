@@ -24,17 +24,27 @@ namespace {
 // A request that hangs must end some time; the server answers in well under a second.
 constexpr double kRequestTimeoutSeconds = 60;
 
-void Info(const std::string& text) { engine::Log::Info(std::string(RemotePriorityAndDisabling::LOG_NAME) + " - " + text); }
-void Error(const std::string& text) { engine::Log::Error(std::string(RemotePriorityAndDisabling::LOG_NAME) + " - " + text); }
+void Info(const std::string& text) {
+    engine::Log::Info(std::string(RemotePriorityAndDisabling::LOG_NAME) + " - " + text);
+}
+void Error(const std::string& text) {
+    engine::Log::Error(std::string(RemotePriorityAndDisabling::LOG_NAME) + " - " + text);
+}
 
 const char* ResultName(engine::HttpResult r) {
     switch (r) {
-        case engine::HttpResult::InProgress: return "InProgress";
-        case engine::HttpResult::Success: return "Success";
-        case engine::HttpResult::ConnectionError: return "ConnectionError";
-        case engine::HttpResult::ProtocolError: return "ProtocolError";
-        case engine::HttpResult::DataProcessingError: return "DataProcessingError";
-        case engine::HttpResult::Aborted: return "ConnectionError"; // the client went away mid-transfer
+        case engine::HttpResult::InProgress:
+            return "InProgress";
+        case engine::HttpResult::Success:
+            return "Success";
+        case engine::HttpResult::ConnectionError:
+            return "ConnectionError";
+        case engine::HttpResult::ProtocolError:
+            return "ProtocolError";
+        case engine::HttpResult::DataProcessingError:
+            return "DataProcessingError";
+        case engine::HttpResult::Aborted:
+            return "ConnectionError"; // the client went away mid-transfer
     }
     return "ConnectionError";
 }
@@ -60,10 +70,11 @@ std::string RemotePriorityAndDisabling::SavedCopyPath() {
     return (fs::path(engine::Application::PersistentDataPath()) / SavedFileName).string();
 }
 
-void RemotePriorityAndDisabling::Process(ImplList all, std::shared_ptr<ImplList> used, std::shared_ptr<ImplList> removed,
-                                         engine::Component& corPlayer, std::function<void()> onTimeOut,
-                                         std::function<void()> onFinish) {
-    if (!LoadPackedCopy(false)) Error("Be carefull! 'Resources/" + PackedCopyName() + ".json' are not exist or not valid!");
+void RemotePriorityAndDisabling::Process(ImplList all, std::shared_ptr<ImplList> used,
+                                         std::shared_ptr<ImplList> removed, engine::Component& corPlayer,
+                                         std::function<void()> onTimeOut, std::function<void()> onFinish) {
+    if (!LoadPackedCopy(false))
+        Error("Be carefull! 'Resources/" + PackedCopyName() + ".json' are not exist or not valid!");
 
     auto allShared = std::make_shared<ImplList>(std::move(all));
     Completion complete = [allShared, used, removed, onFinish = std::move(onFinish)](bool success,
@@ -190,7 +201,8 @@ void RemotePriorityAndDisabling::RemoveUnusedAndSort(const ImplList& all, ImplLi
     Info(ListToString("APPLY:", order));
 
     for (const auto& id : order) {
-        const bool found = std::any_of(all.begin(), all.end(), [&](const ImplPtr& impl) { return impl && impl->PriorityId() == id; });
+        const bool found =
+            std::any_of(all.begin(), all.end(), [&](const ImplPtr& impl) { return impl && impl->PriorityId() == id; });
         if (!found) Error("RemotePriority ERROR: '" + id + "' is not finded in implementations!");
     }
 
@@ -203,7 +215,8 @@ void RemotePriorityAndDisabling::RemoveUnusedAndSort(const ImplList& all, ImplLi
         else
             removed.push_back(impl);
     }
-    std::stable_sort(used.begin(), used.end(), [&](const ImplPtr& a, const ImplPtr& b) { return position(a) < position(b); });
+    std::stable_sort(used.begin(), used.end(),
+                     [&](const ImplPtr& a, const ImplPtr& b) { return position(a) < position(b); });
 
     auto ids = [](const ImplList& list) {
         std::vector<std::string> out;
@@ -214,7 +227,8 @@ void RemotePriorityAndDisabling::RemoveUnusedAndSort(const ImplList& all, ImplLi
     Info(ListToString("REMOVED:", ids(removed)));
 }
 
-std::string RemotePriorityAndDisabling::ListToString(const std::string& description, const std::vector<std::string>& items) {
+std::string RemotePriorityAndDisabling::ListToString(const std::string& description,
+                                                     const std::vector<std::string>& items) {
     std::string line = description + " (" + std::to_string(items.size()) + ") [";
     for (const auto& item : items) line += item + ", ";
     line += "]";

@@ -22,7 +22,7 @@ class Component;
 namespace ads {
 
 class RemotePriorityAndDisabling {
-public:
+  public:
     static constexpr float TIMEOUT = 1.0f; // seconds of game time spent downloading
     static constexpr const char* LOG_NAME = "RemotePriority";
     // The saved copy, in the persistent data folder.
@@ -42,13 +42,14 @@ public:
     static void RemoveUnusedAndSort(const ImplList& all, ImplList& used, ImplList& removed, const InfoFile& document);
 
     // "{description} ({count}) [a, b, ]"
-    [[nodiscard]] static std::string ListToString(const std::string& description, const std::vector<std::string>& items);
+    [[nodiscard]] static std::string ListToString(const std::string& description,
+                                                  const std::vector<std::string>& items);
 
     // The packed copy's resource name: "RemotePriority/remotePriority_gp" for Google Play.
     [[nodiscard]] static std::string PackedCopyName();
     [[nodiscard]] static std::string SavedCopyPath();
 
-private:
+  private:
     using Completion = std::function<void(bool success, std::optional<InfoFile> document)>;
     static engine::Routine Cor_DownloadFile(std::string url, std::function<void()> onTimeOut, Completion onComplete);
     static void Complete(bool success, std::optional<InfoFile> document, const ImplList& all, ImplList& used,

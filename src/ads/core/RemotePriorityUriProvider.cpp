@@ -10,8 +10,8 @@ namespace ads {
 using services::StoreId;
 
 const std::vector<std::pair<StoreId, std::string>> RemotePriorityUriProvider::_storeIdAliases = {
-    {StoreId::STORE_HUAWEI, "huawei"},      {StoreId::STORE_APPSTORE, "ios"},   {StoreId::STORE_GOOGLEPLAY, "gp"},
-    {StoreId::STORE_YANDEX, "_yandex"},     {StoreId::STORE_DISTRIBUTION, "_gd"}, {StoreId::STORE_CRAZY, "_crazy"},
+    {StoreId::STORE_HUAWEI, "huawei"},  {StoreId::STORE_APPSTORE, "ios"},     {StoreId::STORE_GOOGLEPLAY, "gp"},
+    {StoreId::STORE_YANDEX, "_yandex"}, {StoreId::STORE_DISTRIBUTION, "_gd"}, {StoreId::STORE_CRAZY, "_crazy"},
 };
 
 const std::vector<std::pair<GameTypeId, std::string>> RemotePriorityUriProvider::_gameTypeIdAliases = {
@@ -37,6 +37,8 @@ std::string RemotePriorityUriProvider::GetFileNameWithoutXtFor(StoreId storeId) 
     return "remotePriority_" + Alias(storeId);
 }
 
-std::string RemotePriorityUriProvider::GetFileNameFor(StoreId storeId) { return GetFileNameWithoutXtFor(storeId) + ".json"; }
+std::string RemotePriorityUriProvider::GetFileNameFor(StoreId storeId) {
+    return GetFileNameWithoutXtFor(storeId) + ".json";
+}
 
 } // namespace ads

@@ -10,7 +10,7 @@
 namespace ads {
 
 class RemotePriorityUriProvider {
-public:
+  public:
     // Setting that holds the HTTPS base address of the ad-configuration server.
     static constexpr const char* BaseUrlSetting = "remotePriorityBaseUrl";
 

@@ -9,7 +9,7 @@ namespace ads {
 
 class CrossPromo : public engine::Component {
     BV_COMPONENT(CrossPromo, engine::Component)
-public:
+  public:
     // Settings that give the addresses when the scene leaves them empty.
     static constexpr const char* AndroidUrlSetting = "crossPromoUrlAndroid";
     static constexpr const char* IosUrlSetting = "crossPromoUrlIos";

@@ -10,14 +10,14 @@ namespace ads {
 
 class CrossPromoAdsBannerCorrectToSaveArea : public engine::Component {
     BV_COMPONENT(CrossPromoAdsBannerCorrectToSaveArea, engine::Component)
-public:
+  public:
     Align align = Align::Top;
 
     // Throws std::runtime_error "Can't process value of allign '<name>'!" for an Align other than
     // Top and Bottom.
     void Start() override;
 
-private:
+  private:
     CanvasInfo _canvasInfo;
 };
 

@@ -9,13 +9,13 @@ namespace ads {
 
 class CrossPromoAdsBannerSize : public engine::Component {
     BV_COMPONENT(CrossPromoAdsBannerSize, engine::Component)
-public:
+  public:
     float _bannerHeight = 150; // canvas units
 
     // _bannerHeight in screen pixels, through the canvas scaler above.
     [[nodiscard]] float HeightInPixels();
 
-private:
+  private:
     CanvasInfo _canvasInfo;
 };
 

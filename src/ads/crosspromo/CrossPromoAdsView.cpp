@@ -62,9 +62,15 @@ bool CrossPromoAdsView::OpenFullscreen(AdsType type) {
     if (_adsService) _adsService->Pause(AdsType::Banner, this);
     std::function<void(bool)> onClose;
     switch (type) {
-        case AdsType::Reward: onClose = [this](bool r) { OnRewardClosed(r); }; break;
-        case AdsType::RewardedInterstitial: onClose = [this](bool r) { OnRewardInterClosed(r); }; break;
-        default: onClose = [this](bool r) { OnInterstitialClosed(r); }; break;
+        case AdsType::Reward:
+            onClose = [this](bool r) { OnRewardClosed(r); };
+            break;
+        case AdsType::RewardedInterstitial:
+            onClose = [this](bool r) { OnRewardInterClosed(r); };
+            break;
+        default:
+            onClose = [this](bool r) { OnInterstitialClosed(r); };
+            break;
     }
     window->Init(nullptr, std::move(onClose));
     window->Show();

@@ -24,7 +24,7 @@ class CrossPromoAdsWindow;
 
 class CrossPromoAdsView : public engine::Component {
     BV_COMPONENT(CrossPromoAdsView, engine::Component)
-public:
+  public:
     std::vector<CrossPromoBtnColor> _colors;
     std::vector<engine::Ref<CrossPromoAdsWindow>> _adsWindows;
     engine::Ref<engine::Image> _dummyBg;
@@ -55,7 +55,7 @@ public:
     void EnableDummy();
     void DisableDummy();
 
-private:
+  private:
     [[nodiscard]] CrossPromoAdsWindow* PickWindow(AdsType type) const;
     bool OpenFullscreen(AdsType type);
     void OnRewardClosed(bool result);

@@ -25,13 +25,12 @@ BV_REFLECT(CrossPromoAdsWindow) {
 
 namespace {
 // Windows inside the ad service's template receive the configuration from the container.
-const bool kInjectable = services::RegisterInjectable<CrossPromoAdsWindow>();
+[[maybe_unused]] const bool kInjectable = services::RegisterInjectable<CrossPromoAdsWindow>();
 
 constexpr const char* kRecordFolder = "AppConfig/BackFill/";
 } // namespace
 
 void CrossPromoAdsWindow::Init(std::function<void()> onLinkClick, std::function<void(bool)> onClose) {
-    (void)kInjectable;
     if (!_chosen) {
         _chosen = true;
         ChoosePromotedApp();
@@ -114,7 +113,8 @@ void CrossPromoAdsWindow::LoadPictures() {
         image->sprite = sprite;
         image->type = engine::ImageType::Simple;
         image->preserveAspect = true;
-        if (slot._graphicsType == CrossPromoGraphicsType::Banner && (sprite->Width() != BANNER_W || sprite->Height() != BANNER_H))
+        if (slot._graphicsType == CrossPromoGraphicsType::Banner &&
+            (sprite->Width() != BANNER_W || sprite->Height() != BANNER_H))
             engine::Log::Error("BackFill Banner loaded with wrong size(" + std::to_string(sprite->Width()) + "x" +
                                std::to_string(sprite->Height()) + ") use (" + std::to_string(BANNER_W) + "x" +
                                std::to_string(BANNER_H) + ")!");

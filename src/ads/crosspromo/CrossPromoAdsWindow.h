@@ -30,7 +30,7 @@ namespace ads {
 
 class CrossPromoAdsWindow : public engine::Component {
     BV_COMPONENT(CrossPromoAdsWindow, engine::Component)
-public:
+  public:
     static constexpr int32_t BANNER_W = 1024;
     static constexpr int32_t BANNER_H = 150;
     // Setting: the maker's web site, the link of a window whose application has no store page.
@@ -60,11 +60,11 @@ public:
     // Its identifier as drawn from the list (empty before the first Init or when the list is empty).
     [[nodiscard]] const std::string& PromotedAppId() const { return _promotedId; }
 
-protected:
+  protected:
     [[nodiscard]] const services::MobileStoreConfig* TargetStoreConfig() const;
     std::optional<services::AppConfig> crossPromoAppConfig;
 
-private:
+  private:
     void ChoosePromotedApp();
     void LoadPictures();
     [[nodiscard]] std::shared_ptr<engine::Sprite> LoadPicture(CrossPromoGraphicsType type) const;

@@ -15,7 +15,8 @@ const std::vector<std::vector<std::string>> CrossPromoLocalizator::alternativeCo
 
 namespace {
 
-std::optional<std::string> Lookup(const std::vector<const CrossPromoLocalizator::Table*>& dicts, const std::string& code) {
+std::optional<std::string> Lookup(const std::vector<const CrossPromoLocalizator::Table*>& dicts,
+                                  const std::string& code) {
     for (const auto* table : dicts) {
         if (!table) continue;
         auto it = table->find(code);

@@ -25,18 +25,24 @@ void InHouseAdsImplementation::Init(const std::vector<AdsType>& adsTypes) {
 }
 
 void InHouseAdsImplementation::ShowReward(BoolCallback closeCallback) {
-    if (auto* view = ViewOrLog("ShowReward")) view->ShowReward(std::move(closeCallback));
-    else if (closeCallback) closeCallback(false);
+    if (auto* view = ViewOrLog("ShowReward"))
+        view->ShowReward(std::move(closeCallback));
+    else if (closeCallback)
+        closeCallback(false);
 }
 
 void InHouseAdsImplementation::ShowRewardedInterstitial(BoolCallback closeCallback) {
-    if (auto* view = ViewOrLog("ShowRewardedInterstitial")) view->ShowRewardedInterstitial(std::move(closeCallback));
-    else if (closeCallback) closeCallback(false);
+    if (auto* view = ViewOrLog("ShowRewardedInterstitial"))
+        view->ShowRewardedInterstitial(std::move(closeCallback));
+    else if (closeCallback)
+        closeCallback(false);
 }
 
 void InHouseAdsImplementation::ShowInterstitial(Callback closeCallback) {
-    if (auto* view = ViewOrLog("ShowInterstitial")) view->ShowInterstitial(std::move(closeCallback));
-    else if (closeCallback) closeCallback();
+    if (auto* view = ViewOrLog("ShowInterstitial"))
+        view->ShowInterstitial(std::move(closeCallback));
+    else if (closeCallback)
+        closeCallback();
 }
 
 void InHouseAdsImplementation::ShowBanner() {

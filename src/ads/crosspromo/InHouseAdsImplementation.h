@@ -8,7 +8,7 @@
 namespace ads {
 
 class InHouseAdsImplementation : public IAdsImplementation {
-public:
+  public:
     explicit InHouseAdsImplementation(CrossPromoAdsView* crossPromoAdsView);
 
     void Init(const std::vector<AdsType>& adsTypes) override;
@@ -28,12 +28,12 @@ public:
 
     [[nodiscard]] CrossPromoAdsView* View() const { return _crossPromoAdsView.Get(); }
 
-protected:
+  protected:
     engine::Ref<CrossPromoAdsView> _crossPromoAdsView;
     std::vector<AdsType> _initedAdsTypes;
     bool _inited = false;
 
-private:
+  private:
     // The view can't be missing in a sound template; a request then ends at once like an unfilled ad.
     [[nodiscard]] CrossPromoAdsView* ViewOrLog(const char* operation) const;
     services::Signal<> _onBeforeShow;
@@ -41,7 +41,7 @@ private:
 };
 
 class CrossPromoImplementation final : public InHouseAdsImplementation {
-public:
+  public:
     using InHouseAdsImplementation::InHouseAdsImplementation;
     [[nodiscard]] std::string ImplId() const override { return "CrossPromo"; }
     [[nodiscard]] std::string Description() const override { return "Not supported"; }

@@ -32,7 +32,7 @@ services::AppConfig Config() {
 }
 
 class AdsServiceTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         // The download fails at once (no HTTP client here), so the packed copy decides.
@@ -245,7 +245,8 @@ TEST_F(AdsServiceTest, HidingTwiceNeedsOneShow) {
     service->ShowBanners();
     service->HideBanners();
     service->HideBanners();
-    EXPECT_EQ(adstest::CountLines(log.infos, "AdsService can't pause 'Banner'. Because it's alredy paused by this suspender!"),
+    EXPECT_EQ(adstest::CountLines(log.infos,
+                                  "AdsService can't pause 'Banner'. Because it's alredy paused by this suspender!"),
               1u);
     service->ShowBanners();
     EXPECT_TRUE(service->IsBannerShowed());

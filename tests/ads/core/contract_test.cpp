@@ -18,12 +18,12 @@
 namespace {
 
 class TestDummy final : public ads::ADummyAdsImplementation {
-public:
+  public:
     std::string ImplId() const override { return "Test"; }
 };
 
 class Unit final : public ads::BaseAdScript {
-public:
+  public:
     Unit() : BaseAdScript(ads::AdsType::Banner) { SetScriptName("Admob - Banner"); }
     void Init(engine::Component* player, services::IMainThreadExecutor* executor, const services::AppConfig&) override {
         SetCoroutinePlayer(player);
@@ -95,9 +95,9 @@ TEST(AdsSetBuilder, EachStoreGetsItsSet) {
     const auto gp = builder.BuildFor(services::StoreId::STORE_GOOGLEPLAY, nullptr, nullptr);
     ASSERT_FALSE(gp.empty());
     EXPECT_NE(dynamic_cast<ads::BackFillImplementation*>(gp.back().get()), nullptr);
-    for (auto store : {services::StoreId::STORE_HUAWEI, services::StoreId::STORE_APPSTORE, services::StoreId::STORE_AMAZON,
-                       services::StoreId::STORE_YANDEX, services::StoreId::STORE_CRAZY, services::StoreId::STORE_PIX,
-                       services::StoreId::STORE_DISTRIBUTION})
+    for (auto store : {services::StoreId::STORE_HUAWEI, services::StoreId::STORE_APPSTORE,
+                       services::StoreId::STORE_AMAZON, services::StoreId::STORE_YANDEX, services::StoreId::STORE_CRAZY,
+                       services::StoreId::STORE_PIX, services::StoreId::STORE_DISTRIBUTION})
         EXPECT_TRUE(builder.BuildFor(store, nullptr, nullptr).empty()) << services::StoreIdName(store);
     EXPECT_THROW((void)builder.BuildFor(services::StoreId::DEFAULT, nullptr, nullptr), std::out_of_range);
 

@@ -16,16 +16,25 @@
 namespace {
 
 std::string Mutate(std::string text, std::mt19937& rng) {
-    static const std::string pieces[] = {"{", "}", "[", "]", ",", ":", "\"", "null", "true", "1", "\"admob\"",
-                                         "\"ads_priority\"", "\\u0000", "\xff\xfe", "[[[[", "{}", "\"\\\"\""};
+    static const std::string pieces[] = {"{",       "}",        "[",    "]",  ",",         ":",
+                                         "\"",      "null",     "true", "1",  "\"admob\"", "\"ads_priority\"",
+                                         "\\u0000", "\xff\xfe", "[[[[", "{}", "\"\\\"\""};
     const int edits = 1 + static_cast<int>(rng() % 5);
     for (int e = 0; e < edits && !text.empty(); ++e) {
         const size_t at = rng() % text.size();
         switch (rng() % 4) {
-            case 0: text[at] = static_cast<char>(rng() & 0xff); break;
-            case 1: text.erase(at, 1 + rng() % 12); break;
-            case 2: text.insert(at, pieces[rng() % std::size(pieces)]); break;
-            case 3: text.resize(at); break;
+            case 0:
+                text[at] = static_cast<char>(rng() & 0xff);
+                break;
+            case 1:
+                text.erase(at, 1 + rng() % 12);
+                break;
+            case 2:
+                text.insert(at, pieces[rng() % std::size(pieces)]);
+                break;
+            case 3:
+                text.resize(at);
+                break;
         }
     }
     return text;

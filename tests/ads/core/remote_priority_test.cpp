@@ -31,7 +31,7 @@ constexpr const char* kPacked = R"({"ads_priority": ["admob", "kidoz_standalone"
 
 // Holds a server answer until the test lets it go, so that timing cases depend on game frames only.
 class Gate {
-public:
+  public:
     void Open() {
         std::lock_guard lock(_m);
         _open = true;
@@ -42,14 +42,14 @@ public:
         _cv.wait_for(lock, std::chrono::seconds(10), [&] { return _open; });
     }
 
-private:
+  private:
     std::mutex _m;
     std::condition_variable _cv;
     bool _open = false;
 };
 
 class RemotePriority : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         assets.Write("settings.json", R"({"remotePriorityBaseUrl": ")" + server.Url("") + R"("})");
@@ -83,7 +83,8 @@ protected:
         used = std::make_shared<ImplList>();
         removed = std::make_shared<ImplList>();
         timeouts = finishes = 0;
-        RemotePriorityAndDisabling::Inst().Process(all, used, removed, *host, [this] { ++timeouts; }, [this] { ++finishes; });
+        RemotePriorityAndDisabling::Inst().Process(
+            all, used, removed, *host, [this] { ++timeouts; }, [this] { ++finishes; });
     }
     // Frames of 1/60 s game time, with a short real pause so the transfer can progress.
     void Frames(int n) {
@@ -157,10 +158,14 @@ TEST_F(RemotePriority, DocumentsThatNameTooLittleRemoveNetworks) {
     const Case cases[] = {
         {R"({"ads_priority": []})", {}, {"Admob", "Kidoz", "UnityAds"}, {}},
         // Ids compare exactly: a capital letter matches nothing.
-        {R"({"ads_priority": ["Admob"]})", {}, {"Admob", "Kidoz", "UnityAds"},
+        {R"({"ads_priority": ["Admob"]})",
+         {},
+         {"Admob", "Kidoz", "UnityAds"},
          {"RemotePriority - RemotePriority ERROR: 'Admob' is not finded in implementations!"}},
         // The in-house adapters are never subject to the list; naming them only reports.
-        {R"({"ads_priority": ["backfill", "kidoz_standalone"]})", {"Kidoz"}, {"Admob", "UnityAds"},
+        {R"({"ads_priority": ["backfill", "kidoz_standalone"]})",
+         {"Kidoz"},
+         {"Admob", "UnityAds"},
          {"RemotePriority - RemotePriority ERROR: 'backfill' is not finded in implementations!"}},
     };
     Start();
@@ -265,7 +270,8 @@ TEST_F(RemotePriority, BadAnswersFallBackAndLogTheirLine) {
     };
     bvtest::LoopbackResponse hangUp;
     hangUp.mode = bvtest::LoopbackResponse::Mode::CloseWithoutAnswer;
-    bvtest::LoopbackResponse cutShort = bvtest::LoopbackResponse::Json(std::string(4000, ' ') + R"({"ads_priority": []})");
+    bvtest::LoopbackResponse cutShort =
+        bvtest::LoopbackResponse::Json(std::string(4000, ' ') + R"({"ads_priority": []})");
     cutShort.mode = bvtest::LoopbackResponse::Mode::PartialBodyThenClose;
     cutShort.partialBytes = 100;
     std::string huge = R"({"ads_priority": ["admob"], "pad": ")" + std::string(70 * 1024, 'x') + "\"}";
@@ -273,10 +279,13 @@ TEST_F(RemotePriority, BadAnswersFallBackAndLogTheirLine) {
 
     const Case cases[] = {
         {"not JSON", bvtest::LoopbackResponse::Json("admob, kidoz"), "Can't parse DOWNLOADED json file 'admob, kidoz'"},
-        {"not an object", bvtest::LoopbackResponse::Json(R"(["admob"])"), "Can't parse DOWNLOADED json file '[\"admob\"]'"},
+        {"not an object", bvtest::LoopbackResponse::Json(R"(["admob"])"),
+         "Can't parse DOWNLOADED json file '[\"admob\"]'"},
         {"no list", bvtest::LoopbackResponse::Json(R"({"priority": ["admob"]})"), "Can't parse DOWNLOADED json file"},
-        {"non-strings", bvtest::LoopbackResponse::Json(R"({"ads_priority": ["admob", 3]})"), "Can't parse DOWNLOADED json file"},
-        {"list is a string", bvtest::LoopbackResponse::Json(R"({"ads_priority": "admob"})"), "Can't parse DOWNLOADED json file"},
+        {"non-strings", bvtest::LoopbackResponse::Json(R"({"ads_priority": ["admob", 3]})"),
+         "Can't parse DOWNLOADED json file"},
+        {"list is a string", bvtest::LoopbackResponse::Json(R"({"ads_priority": "admob"})"),
+         "Can't parse DOWNLOADED json file"},
         {"deep nesting", bvtest::LoopbackResponse::Json(deep), "Can't parse DOWNLOADED json file"},
         {"huge", bvtest::LoopbackResponse::Json(huge), "DOWNLOAD ERROR: request.result=DataProcessingError"},
         {"not found", bvtest::LoopbackResponse::Text("gone", 404), "DOWNLOAD ERROR: request.result=ProtocolError"},
@@ -310,8 +319,8 @@ TEST_F(RemotePriority, WithoutAnyDocumentNoRealNetworkIsUsed) {
         Start();
         log.errors.clear();
         Process();
-        EXPECT_TRUE(log.HasError(
-            "RemotePriority - Be carefull! 'Resources/RemotePriority/remotePriority_gp.json' are not exist or not valid!"));
+        EXPECT_TRUE(log.HasError("RemotePriority - Be carefull! 'Resources/RemotePriority/remotePriority_gp.json' are "
+                                 "not exist or not valid!"));
         ASSERT_TRUE(RunUntilFinished());
         EXPECT_TRUE(used->empty());
         EXPECT_TRUE(removed->empty());

@@ -36,7 +36,8 @@ TEST(AdsServiceInTheContainer, TemplateInstanceServesTheBackfillAcrossSceneChang
 
     services::Container c;
     c.Bind<services::AppConfigProvider>().As<services::IAppConfigProvider>().AtStart();
-    c.Bind<ads::AdsService>().As<ads::IAdsService, ads::IAdsDebugInfo>()
+    c.Bind<ads::AdsService>()
+        .As<ads::IAdsService, ads::IAdsDebugInfo>()
         .FromTemplate(e.GetResources().LoadTemplate("ads/AdsService"))
         .AtStart();
     c.Bind<services::GlobalCoroutinePlayer>().OnNewSceneObject();

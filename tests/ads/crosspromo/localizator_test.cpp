@@ -24,17 +24,17 @@ TEST(CrossPromoLocalizator, LookupOrder) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"en-US", Keys({"en", "en-GB"}), "name:en"},            // shorter form
-        {"pt-BR", Keys({"pt-PT", "fr"}), "name:pt-PT"},         // same language by prefix
-        {"nb-NO", Keys({"no", "fr"}), "name:no"},               // alternative code of the same language
+        {"en-US", Keys({"en", "en-GB"}), "name:en"},    // shorter form
+        {"pt-BR", Keys({"pt-PT", "fr"}), "name:pt-PT"}, // same language by prefix
+        {"nb-NO", Keys({"no", "fr"}), "name:no"},       // alternative code of the same language
         {"iw-IL", Keys({"he"}), "name:he"},
         {"in", Keys({"id-ID", "en"}), "name:id-ID"},
-        {"ja-JP", Keys({"fr", "en"}), "name:en"},               // English
-        {"ja-JP", Keys({"fr", "en-US"}), "name:en-US"},         // an English variant
+        {"ja-JP", Keys({"fr", "en"}), "name:en"},                // English
+        {"ja-JP", Keys({"fr", "en-US"}), "name:en-US"},          // an English variant
         {"zh-Hant-TW", Keys({"zh-Hant", "zh"}), "name:zh-Hant"}, // three parts: first two, then first
         {"zh-Hant-TW", Keys({"zh", "en"}), "name:zh"},
-        {"de-DE", Keys({"de-DE", "de"}), "name:de-DE"},         // exact code first
-        {std::nullopt, Keys({"fr", "en"}), "name:en"},          // no device language
+        {"de-DE", Keys({"de-DE", "de"}), "name:de-DE"}, // exact code first
+        {std::nullopt, Keys({"fr", "en"}), "name:en"},  // no device language
         {"ja-JP", Keys({"fr", "de"}), std::nullopt},
         {"ja", Table{}, std::nullopt},
     };

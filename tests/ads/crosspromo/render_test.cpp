@@ -30,7 +30,7 @@ namespace {
 constexpr int kW = 540, kH = 960;
 
 class AdsOnScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
         engine::SdlPlatformOptions so;
@@ -75,8 +75,8 @@ protected:
         engine::Object* root = engine->GetWorld().ActiveScene()->AddRoot(std::move(copy));
         service = root->GetComponent<ads::AdsService>();
         ads::AdsImplementationsSetBuilder builder;
-        service->Setup(provider->TargetStoreConfig(),
-                       builder.BuildFor(services::StoreId::STORE_GOOGLEPLAY, service->_crossPromoAdsView.Get(), nullptr));
+        service->Setup(provider->TargetStoreConfig(), builder.BuildFor(services::StoreId::STORE_GOOGLEPLAY,
+                                                                       service->_crossPromoAdsView.Get(), nullptr));
         service->Init({ads::AdsType::Banner, ads::AdsType::Interstitial, ads::AdsType::Reward, ads::AdsType::AppOpen});
         engine->Step(1.f / 60);
     }

@@ -42,11 +42,9 @@ services::AppConfig Config(bool skippableReward, std::vector<std::string> promos
 
 // The packaged template over the packaged assets; the overlay folder takes test records.
 class CrossPromoWindows : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Log::SetConsole(false); }
-    void TearDown() override {
-        engine.reset();
-    }
+    void TearDown() override { engine.reset(); }
 
     void Start(services::AppConfig config, std::string locale = "en-US", engine::RectF safeArea = {}) {
         engine::EngineOptions o;
@@ -88,12 +86,13 @@ protected:
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 
-    template <class T = ads::CrossPromoAdsWindowFullScreen>
-    T* Window(const std::string& name) const {
+    template <class T = ads::CrossPromoAdsWindowFullScreen> T* Window(const std::string& name) const {
         engine::Object* o = root->FindChild("AdsCanvas/" + name);
         return o ? o->GetComponent<T>() : nullptr;
     }
-    float CloseScale(const ads::CrossPromoAdsWindowFullScreen* w) const { return w->_closeButton->GetObject()->localScale.x; }
+    float CloseScale(const ads::CrossPromoAdsWindowFullScreen* w) const {
+        return w->_closeButton->GetObject()->localScale.x;
+    }
 
     // A tap where the player would put a finger: the centre of the object's rectangle on screen.
     void Tap(engine::Object& target) {
@@ -168,9 +167,12 @@ TEST_F(CrossPromoWindows, FullscreenWaitsBeforeTheCloseButtonGrowsIn) {
         Start(Config(c.skippable));
         auto* w = Window(std::string(ads::AdsTypeName(c.type)));
         ASSERT_NE(w, nullptr);
-        if (c.type == AdsType::Reward) view->ShowReward(nullptr);
-        else if (c.type == AdsType::RewardedInterstitial) view->ShowRewardedInterstitial(nullptr);
-        else view->ShowInterstitial(nullptr);
+        if (c.type == AdsType::Reward)
+            view->ShowReward(nullptr);
+        else if (c.type == AdsType::RewardedInterstitial)
+            view->ShowRewardedInterstitial(nullptr);
+        else
+            view->ShowInterstitial(nullptr);
         ASSERT_TRUE(w->GetObject()->ActiveSelf());
         EXPECT_EQ(w->WaitingTime(), c.wait);
 
@@ -205,7 +207,8 @@ TEST_F(CrossPromoWindows, CloseReportsTrueSkipFalseAndBannersComeBackFirst) {
     std::vector<std::string> events;
     auto* reward = Window("Reward");
     service->ShowReward([&](bool earned) {
-        events.push_back(std::string(earned ? "earned" : "not earned") + (service->IsBannerPaused() ? " paused" : " banner"));
+        events.push_back(std::string(earned ? "earned" : "not earned") +
+                         (service->IsBannerPaused() ? " paused" : " banner"));
     });
     EXPECT_FALSE(strip->GetObject()->ActiveSelf()) << "banners pause while a window is open";
     Seconds(2);
@@ -274,7 +277,7 @@ TEST_F(CrossPromoWindows, WindowShowsLinksAndNamesItsPromotedApplication) {
     const Case cases[] = {
         {"com.glimmerwear.petalpals", "de-DE", "Blütenfreunde",
          "https://play.google.com/store/apps/details?id=com.glimmerwear.petalpals"},
-        {"com.glimmerwear.petalpals", "nn-NO", "Petal Pals", ""}, // no table for nn: English
+        {"com.glimmerwear.petalpals", "nn-NO", "Petal Pals", ""},        // no table for nn: English
         {"com.glimmerwear.starbakery", "en-GB", "Star Bakery: Cupcakes", // the store's table wins
          "https://play.google.com/store/apps/details?id=com.glimmerwear.starbakery"},
         {"com.glimmerwear.starbakery", "pt-BR", "Padaria Estrela", ""},
@@ -305,12 +308,15 @@ TEST_F(CrossPromoWindows, WindowShowsLinksAndNamesItsPromotedApplication) {
 TEST_F(CrossPromoWindows, MissingOrOddPicturesAndRecords) {
     // A record with its pictures as raw files: a banner one pixel too tall, no splash (which ends
     // the loading before the icon), and no link for this store.
-    overlay.Write("AppConfig/BackFill/test.odd.json", R"({"AppId": "test.odd", "LocalizedAppName": {"fr": "Bizarre"}})");
+    overlay.Write("AppConfig/BackFill/test.odd.json",
+                  R"({"AppId": "test.odd", "LocalizedAppName": {"fr": "Bizarre"}})");
     {
         engine::SdlImageCodec codec;
         std::string error;
-        ASSERT_TRUE(codec.SavePng(engine::Bitmap(1024, 151), overlay.Path() + "/AppConfig/BackFill/test.odd_Banner.png", error));
-        ASSERT_TRUE(codec.SavePng(engine::Bitmap(64, 64), overlay.Path() + "/AppConfig/BackFill/test.odd_Icon.png", error));
+        ASSERT_TRUE(codec.SavePng(engine::Bitmap(1024, 151), overlay.Path() + "/AppConfig/BackFill/test.odd_Banner.png",
+                                  error));
+        ASSERT_TRUE(
+            codec.SavePng(engine::Bitmap(64, 64), overlay.Path() + "/AppConfig/BackFill/test.odd_Icon.png", error));
     }
     Start(Config(true, {"test.odd"}));
     service->ShowBanners();

@@ -14,8 +14,9 @@ namespace adstest {
 // A network adapter under the test's control: the test sets what is ready and ends the ads it was
 // asked to show. Counts as a real ad.
 class TestAdapter final : public ads::IAdsImplementation {
-public:
-    TestAdapter(std::string implId, std::string priorityId) : _implId(std::move(implId)), _priorityId(std::move(priorityId)) {}
+  public:
+    TestAdapter(std::string implId, std::string priorityId)
+        : _implId(std::move(implId)), _priorityId(std::move(priorityId)) {}
 
     std::string ImplId() const override { return _implId; }
     std::string Description() const override { return "test adapter"; }
@@ -92,13 +93,13 @@ public:
     ads::Callback pendingInterstitial;
     services::Signal<> onBeforeShow, onAfterClose;
 
-private:
+  private:
     std::string _implId, _priorityId;
 };
 
 // Remembers the global pause; plays nothing.
 class PauseRecordingAudio final : public engine::IAudioDevice {
-public:
+  public:
     std::shared_ptr<engine::SoundClip> Decode(const std::vector<uint8_t>&, std::string& error) override {
         error = "no decoding in tests";
         return nullptr;
@@ -116,8 +117,8 @@ public:
 };
 
 inline size_t CountLines(const std::vector<std::string>& lines, const std::string& part) {
-    return static_cast<size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                             [&](const std::string& l) { return l.find(part) != std::string::npos; }));
 }
 
 } // namespace adstest
