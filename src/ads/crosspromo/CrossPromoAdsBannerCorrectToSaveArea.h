@@ -2,7 +2,7 @@
 // Places the banner strip inside the screen's safe area once, when it starts: below a top notch
 // (Align Top) or above a bottom inset (Align Bottom). Any other Align is an authoring fault.
 #include "ads/core/AdsTypes.h"
-#include "ads/core/CanvasInfo.h"
+#include "services/presentation/CanvasInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
@@ -18,7 +18,7 @@ class CrossPromoAdsBannerCorrectToSaveArea : public engine::Component {
     void Start() override;
 
   private:
-    CanvasInfo _canvasInfo;
+    services::CanvasInfo _canvasInfo;
 };
 
 } // namespace ads

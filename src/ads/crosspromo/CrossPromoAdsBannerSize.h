@@ -1,7 +1,7 @@
 #pragma once
 // The height of the cross-promotion banner strip, authored in canvas units, as the ad service
 // reports it in screen pixels.
-#include "ads/core/CanvasInfo.h"
+#include "services/presentation/CanvasInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
@@ -16,7 +16,7 @@ class CrossPromoAdsBannerSize : public engine::Component {
     [[nodiscard]] float HeightInPixels();
 
   private:
-    CanvasInfo _canvasInfo;
+    services::CanvasInfo _canvasInfo;
 };
 
 } // namespace ads

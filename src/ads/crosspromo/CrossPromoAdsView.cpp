@@ -3,7 +3,7 @@
 #include <random>
 #include <utility>
 
-#include "ads/core/Animate.h"
+#include "services/presentation/Animate.h"
 #include "ads/crosspromo/CrossPromoAdsBannerSize.h"
 #include "ads/crosspromo/CrossPromoAdsWindow.h"
 #include "engine/core/Engine.h"
@@ -151,7 +151,7 @@ void CrossPromoAdsView::EnableDummy() {
     engine::Ref<engine::Image> bg = _dummyBg;
     if (!bg) return;
     bg->color.a = 0;
-    StartRoutine(Animate::DoRealTime(kDummyFade, [bg](float, float t) {
+    StartRoutine(services::Animate::DoRealTime(kDummyFade, [bg](float, float t) {
         if (bg) bg->color.a = kDummyAlpha * t;
     }));
 }

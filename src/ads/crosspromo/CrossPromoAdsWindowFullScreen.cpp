@@ -1,6 +1,7 @@
 #include "ads/crosspromo/CrossPromoAdsWindowFullScreen.h"
 
-#include "ads/core/Animate.h"
+#include "services/presentation/Animate.h"
+#include "services/presentation/Easing.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -46,7 +47,7 @@ void CrossPromoAdsWindowFullScreen::OnEnable() {
     if (engine::Image* bg = _bgImage.Get()) {
         bg->color = {1, 1, 1, 0};
         engine::Ref<engine::Image> bgRef(bg);
-        StartRoutine(Animate::DoRealTime(kBackdropFade, [bgRef](float, float t) {
+        StartRoutine(services::Animate::DoRealTime(kBackdropFade, [bgRef](float, float t) {
             if (bgRef) bgRef->color.a = kBackdropAlpha * t;
         }));
     }
@@ -65,15 +66,15 @@ engine::Routine CrossPromoAdsWindowFullScreen::Progress(float seconds) {
         bar->color.a = 0.5f;
         bar->fillAmount = 0;
     }
-    co_await Animate::DoRealTime(seconds, [bar](float, float t) {
+    co_await services::Animate::DoRealTime(seconds, [bar](float, float t) {
         if (bar) bar->fillAmount = t;
     });
     // Both at once: the bar fades in full while the close button grows.
-    StartRoutine(Animate::DoRealTime(kBarFadeIn, [bar](float, float t) {
+    StartRoutine(services::Animate::DoRealTime(kBarFadeIn, [bar](float, float t) {
         if (bar) bar->color.a = t;
     }));
-    co_await Animate::DoRealTime(kCloseGrow, [close](float, float t) {
-        const float s = Easing::BackOut(t);
+    co_await services::Animate::DoRealTime(kCloseGrow, [close](float, float t) {
+        const float s = services::Easing::Back::Out(t);
         if (close) close->GetObject()->localScale = {s, s, 1};
     });
 }

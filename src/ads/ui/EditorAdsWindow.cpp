@@ -1,6 +1,6 @@
 #include "ads/ui/EditorAdsWindow.h"
 
-#include "ads/core/Animate.h"
+#include "services/presentation/Animate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -56,7 +56,7 @@ void EditorAdsWindow::OnEnable() {
 
 engine::Routine EditorAdsWindow::Progress(float seconds) {
     if (engine::Object* bar = _progressBar.Get()) bar->localScale = {0, 1, 1};
-    co_await Animate::DoRealTime(seconds, [this](float, float t) {
+    co_await services::Animate::DoRealTime(seconds, [this](float, float t) {
         if (engine::Object* bar = _progressBar.Get()) bar->localScale.x = t;
     });
     if (_closeButton) _closeButton->interactable = true;
@@ -75,7 +75,7 @@ engine::Routine EditorAdsWindow::FadeLinkBack() {
     const engine::Color from = _linkText ? _linkText->color : engine::Color{0, 0, 1, 1};
     const engine::Color to = engine::Color::Black();
     co_await engine::RealSeconds(0.25f);
-    co_await Animate::DoRealTime(0.1f, [this, from, to](float, float t) {
+    co_await services::Animate::DoRealTime(0.1f, [this, from, to](float, float t) {
         if (_linkText) _linkText->color = Blend(from, to, t);
     });
 }

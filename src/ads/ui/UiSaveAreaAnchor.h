@@ -9,7 +9,7 @@
 // y is the panel's own authored vertical position when needToSaveY (else 0). Needs a canvas scaler
 // above it (an error when it wakes otherwise). The ad service comes by injection.
 #include "ads/core/AdsTypes.h"
-#include "ads/core/CanvasInfo.h"
+#include "services/presentation/CanvasInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/RectTransform.h"
@@ -35,7 +35,7 @@ public:
 private:
     // The service, or null once the scene object that carries it is gone.
     [[nodiscard]] IAdsService* Service();
-    CanvasInfo _canvasInfo;
+    services::CanvasInfo _canvasInfo;
     IAdsService* _adsService = nullptr;
     engine::Ref<engine::Component> _adsServiceObject; // set when the service is a scene component
     engine::Ref<engine::RectTransform> _rt;

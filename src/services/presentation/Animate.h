@@ -7,7 +7,7 @@
 
 #include "engine/core/Routine.h"
 
-namespace app {
+namespace services {
 
 class Animate {
 public:
@@ -19,4 +19,4 @@ public:
     [[nodiscard]] static engine::Routine DoRealTime(float allTime, Step func);
 };
 
-} // namespace app
+} // namespace services

@@ -1,11 +1,11 @@
-#include "app/shell/CanvasInfo.h"
+#include "services/presentation/CanvasInfo.h"
 
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 
-namespace app {
+namespace services {
 
 using engine::CanvasScaler;
 using engine::ScaleMode;
@@ -75,4 +75,4 @@ float CanvasInfo::canvas2pixels() const {
     return 0;
 }
 
-} // namespace app
+} // namespace services

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/ListExtensions.h"
-#include "app/shell/StringXts.h"
+#include "services/presentation/ListExtensions.h"
+#include "services/presentation/StringXts.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "support/EngineFixture.h"
 
-namespace LX = app::ListExtensions;
+namespace LX = services::ListExtensions;
 
 namespace {
 
@@ -93,8 +93,8 @@ TEST(ListExtensions, AddToListsAndSets) {
 TEST(StringXts, LogEditorWritesNothing) {
     engine::Log::SetEditorLinesEnabled(true);
     enginetest::LogCapture log;
-    app::StringXts::LogEditor("hello");
-    app::StringXts::LogEditor(42, engine::Color::Black());
+    services::StringXts::LogEditor("hello");
+    services::StringXts::LogEditor(42, engine::Color::Black());
     EXPECT_TRUE(log.infos.empty());
     EXPECT_TRUE(log.errors.empty());
 }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/shell/Easing.h"
+#include "services/presentation/Easing.h"
 
-namespace Easing = app::Easing;
+namespace Easing = services::Easing;
 
 namespace {
 

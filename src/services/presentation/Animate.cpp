@@ -1,10 +1,10 @@
-#include "app/shell/Animate.h"
+#include "services/presentation/Animate.h"
 
 #include <algorithm>
 
 #include "engine/core/Time.h"
 
-namespace app {
+namespace services {
 
 namespace {
 
@@ -25,4 +25,4 @@ engine::Routine Run(float allTime, Animate::Step func, bool realTime) {
 engine::Routine Animate::DoScaledTime(float allTime, Step func) { return Run(allTime, std::move(func), false); }
 engine::Routine Animate::DoRealTime(float allTime, Step func) { return Run(allTime, std::move(func), true); }
 
-} // namespace app
+} // namespace services

@@ -1,7 +1,7 @@
 #pragma once
 // Debug log calls left in the game code. They write nothing, in any build: callers rely on them
 // emitting no line.
-namespace app::StringXts {
+namespace services::StringXts {
 
 template <class V>
 void LogEditor([[maybe_unused]] const V& value) {}
@@ -9,4 +9,4 @@ void LogEditor([[maybe_unused]] const V& value) {}
 template <class V, class C>
 void LogEditor([[maybe_unused]] const V& value, [[maybe_unused]] const C& color) {}
 
-} // namespace app::StringXts
+} // namespace services::StringXts

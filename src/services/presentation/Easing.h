@@ -2,7 +2,7 @@
 // Easing curves of the usual Penner family: each maps k in [0, 1] to an eased value, 0 at 0 and 1 at
 // 1 (Elastic and Back overshoot on the way). `In` starts slowly, `Out` ends slowly, `InOut` both.
 //   progress = Easing::Back::Out(t);
-namespace app::Easing {
+namespace services::Easing {
 
 float Linear(float k);
 
@@ -66,4 +66,4 @@ float Out(float k);
 float InOut(float k);
 } // namespace Bounce
 
-} // namespace app::Easing
+} // namespace services::Easing

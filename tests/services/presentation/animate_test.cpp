@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "app/shell/Animate.h"
+#include "services/presentation/Animate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
-using app::Animate;
+using services::Animate;
 
 namespace {
 

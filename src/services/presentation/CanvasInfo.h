@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Canvas.h"
 
-namespace app {
+namespace services {
 
 class CanvasInfo {
 public:
@@ -30,4 +30,4 @@ private:
     [[nodiscard]] const engine::CanvasScaler& Scaler() const;
 };
 
-} // namespace app
+} // namespace services

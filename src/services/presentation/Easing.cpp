@@ -1,8 +1,8 @@
-#include "app/shell/Easing.h"
+#include "services/presentation/Easing.h"
 
 #include <cmath>
 
-namespace app::Easing {
+namespace services::Easing {
 
 namespace {
 constexpr float kPi = 3.14159265358979323846f;
@@ -156,4 +156,4 @@ float In(float k) { return 1 - Out(1 - k); }
 float InOut(float k) { return k < 0.5f ? In(k * 2) * 0.5f : Out(k * 2 - 1) * 0.5f + 0.5f; }
 } // namespace Bounce
 
-} // namespace app::Easing
+} // namespace services::Easing

@@ -11,7 +11,7 @@
 #include <ranges>
 #include <utility>
 
-namespace app::ListExtensions {
+namespace services::ListExtensions {
 
 template <class C>
 concept Sized = requires(const C& c) { std::empty(c); };
@@ -87,4 +87,4 @@ void AddTo(T&& self, C* coll) {
     if (coll) AddTo(std::forward<T>(self), *coll);
 }
 
-} // namespace app::ListExtensions
+} // namespace services::ListExtensions

@@ -3,13 +3,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/shell/CanvasInfo.h"
+#include "services/presentation/CanvasInfo.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
-using app::CanvasInfo;
+using services::CanvasInfo;
 using engine::CanvasScaler;
 using engine::ScaleMode;
 using engine::ScreenMatchMode;
