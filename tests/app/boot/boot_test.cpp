@@ -1,6 +1,10 @@
 // The real game, headless, over the packaged assets: boot, the preloader and the hand-over.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "app/boot/DesktopBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -21,6 +25,9 @@ protected:
         o.height = 960;
         o.assetsRoot = BV_ASSET_DIR;
         o.dataFolder = data.Path();
+        // The ad service's priority download goes to a closed loopback port, never outside.
+        if (overlay.empty()) overlay = overlayDir.Path();
+        WriteLoopbackSettings(overlay);
         o.overlayRoot = overlay;
         std::string error;
         auto e = app::CreateDesktopEngine(o, error);
@@ -32,7 +39,14 @@ protected:
     static void Seconds(engine::Engine& e, float s) {
         for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) e.Step(1.f / 60);
     }
+    static void WriteLoopbackSettings(const std::string& dir) {
+        std::ifstream in(std::string(BV_ASSET_DIR) + "/settings.json");
+        nlohmann::json settings = nlohmann::json::parse(in);
+        settings["remotePriorityBaseUrl"] = "http://127.0.0.1:9";
+        std::ofstream(dir + "/settings.json") << settings.dump();
+    }
     enginetest::TempDir data;
+    enginetest::TempDir overlayDir;
 };
 
 TEST_F(Boot, PreloaderHandsOverToTheDressUpSceneAfterFiveSeconds) {

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessPlatform.h"
 
 using namespace engine;
 
@@ -20,17 +21,8 @@ namespace {
 class Capture : public enginetest::EngineTest {
 protected:
     void Start() {
-        SdlPlatformOptions o;
-        o.headless = true;
-        o.width = 64;
-        o.height = 64;
-        o.audio = false;
-        std::shared_ptr<SdlPlatform> sdl = CreateSdlPlatform(o);
-        ASSERT_TRUE(sdl);
-        Platform p;
-        p.render = std::move(sdl->render);
-        p.images = std::move(sdl->images);
-        p.keepAlive = sdl;
+        Platform p = enginetest::HeadlessPlatform(64, 64);
+        ASSERT_TRUE(p.render);
         StartEngine(std::move(p));
     }
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include "support/EngineFixture.h"
@@ -67,8 +69,13 @@ namespace {
 int RunTool(const std::string& script, const std::string& out, std::string& output) {
     enginetest::TempDir dir;
     dir.Write("s.autoplay", script);
+    // The ad service's priority download goes to a closed loopback port, never outside.
+    std::ifstream in(std::string(BV_ASSET_DIR) + "/settings.json");
+    nlohmann::json settings = nlohmann::json::parse(in);
+    settings["remotePriorityBaseUrl"] = "http://127.0.0.1:9";
+    dir.Write("overlay/settings.json", settings.dump());
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + BV_BIN_DIR + "/brightvale-autoplay --script " +
-                            dir.Path() + "/s.autoplay --size 360x640 --out " + out + " --data " + dir.Path() + "/data 2>&1";
+                            dir.Path() + "/s.autoplay --size 360x640 --out " + out + " --data " + dir.Path() + "/data --overlay " + dir.Path() + "/overlay 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     char buf[512];
     output.clear();

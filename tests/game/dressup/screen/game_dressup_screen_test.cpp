@@ -20,6 +20,7 @@
 #include "game/persistence/Keys.h"
 #include "game/persistence/RestoringDollState.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessPlatform.h"
 
 using namespace engine;
 using namespace game;
@@ -96,18 +97,8 @@ protected:
         engine.reset();
     }
     void StartEngine() {
-        SdlPlatformOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        o.audio = false;
-        std::shared_ptr<SdlPlatform> sdl = CreateSdlPlatform(o);
-        ASSERT_TRUE(sdl);
-        Platform p;
-        p.render = std::move(sdl->render);
-        p.images = std::move(sdl->images);
-        p.fonts = std::move(sdl->fonts);
-        p.keepAlive = sdl;
+        Platform p = enginetest::HeadlessPlatform(540, 960);
+        ASSERT_TRUE(p.render);
         auto store = std::make_unique<MemoryKeyValueStore>();
         p.store = std::move(store);
         EngineOptions eo;

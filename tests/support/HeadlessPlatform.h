@@ -1,0 +1,28 @@
+#pragma once
+// The SDL platform without a display (software renderer, no sound), as engine facilities for tests.
+// Link bv_engine_sdl2.
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl2/SdlPlatform.h"
+
+namespace enginetest {
+
+// Renderer, image codec and fonts of a headless SDL platform of the given size; empty on failure.
+inline engine::Platform HeadlessPlatform(int width, int height) {
+    engine::SdlPlatformOptions o;
+    o.headless = true;
+    o.width = width;
+    o.height = height;
+    o.audio = false;
+    std::shared_ptr<engine::SdlPlatform> sdl = engine::CreateSdlPlatform(o);
+    engine::Platform p;
+    if (!sdl) return p;
+    p.render = std::move(sdl->render);
+    p.images = std::move(sdl->images);
+    p.fonts = std::move(sdl->fonts);
+    p.keepAlive = sdl;
+    return p;
+}
+
+} // namespace enginetest
