@@ -94,6 +94,33 @@ protected:
     CityPanel* panel = nullptr;
 };
 
+// The authored panel, air map and placeholder podium load and run without an error line, and every
+// reference the components need is filled.
+TEST_F(Cities, AuthoredScreensLoadCleanlyWithEveryReferenceSet) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
+    Frames(1);
+    enginetest::LogCapture log;
+    Object* original = engine->GetResources().LoadTemplate("cities/CityPanel");
+    ASSERT_NE(original, nullptr);
+    Object* copy = Instantiate(*original, World::Current()->Find("/Canvas"), false);
+    copy->FindChild("panel_enum_cityes")->SetActive(true);
+    copy->FindChild("panel_enum_cityes/Panel_BG_Rewards")->SetActive(true);
+    Frames(2);
+    std::vector<std::string> problems;
+    ValidateComponent(*copy->GetComponent<CityPanel>(), problems);
+    ValidateComponent(*copy->GetComponentInChildren<Panel_BG_Rewards>(true), problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    for (const char* scene : {"AirMap", "Podium"}) {
+        ASSERT_TRUE(engine->Scenes().LoadNow(scene)) << scene << ": " << engine->Scenes().LastError();
+        Frames(2);
+        std::vector<std::string> problems;
+        for (auto* c : World::Current()->FindObjectsOfType<AirMapManager>(true)) ValidateComponent(*c, problems);
+        for (auto* c : World::Current()->FindObjectsOfType<MoveBgAirplane>(true)) ValidateComponent(*c, problems);
+        EXPECT_TRUE(problems.empty()) << scene << ": " << problems.front();
+    }
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
 TEST_F(Cities, FifthCountedVisitOpensTheNextCityWithItsRewardAndOverlay) {
     CityPanel& p = OpenPanel();
     Go(); // a fresh install's first Go counts
