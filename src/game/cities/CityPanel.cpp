@@ -39,12 +39,19 @@ BV_REFLECT(CityPanel) {
 }
 
 void CityPanel::Awake() {
-    if (!Instance) Instance = this;
+    if (!Instance) {
+        Instance = this;
+        GameDressUp::checkingLockCity = [] {
+            if (CityPanel::Instance) CityPanel::Instance->CheckingLockCity(false);
+        };
+    }
     if (text_count_play) _authoredPattern = text_count_play->text;
 }
 
 void CityPanel::OnDestroy() {
-    if (Instance.Get() == this) Instance = nullptr;
+    if (Instance.Get() != this) return;
+    Instance = nullptr;
+    GameDressUp::checkingLockCity = nullptr;
 }
 
 std::string CityPanel::ReplaceCount(std::string pattern, int count) {

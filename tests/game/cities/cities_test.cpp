@@ -44,10 +44,11 @@ protected:
         engine = std::make_unique<Engine>(eo, std::move(p));
     }
     void TearDown() override {
+        engine.reset();
         GameDressUp::Instance = nullptr;
+        GameDressUp::checkingLockCity = nullptr;
         CityPanel::Instance = nullptr;
         AirMapManager::Instance = nullptr;
-        engine.reset();
     }
 
     // The dress-up scene with the city panel template under its canvas, as the scene will hold it.
@@ -83,9 +84,10 @@ public:
         PlayerPrefs::SetInt(keys::break_city_, 1);
         panel->CheckingLockCity(false);
     }
+    // Leaving the dress-up game returns to the couples screen, which checks the cities.
     void GoodRatingThenLeave() {
         PlayerPrefs::SetInt(keys::break_city_, 0);
-        panel->CheckingLockCity(false);
+        GameDressUp::Instance->ExitToMenu();
     }
 
 protected:
