@@ -271,6 +271,7 @@ void GameDressUp::ExitToMenu() {
     if (panelDollSelection) panelDollSelection->SetActive(true);
     ShowInterstitial();
     PlayerPrefs::DeleteKey(keys::group_index);
+    if (checkingLockCity) checkingLockCity();
 }
 
 void GameDressUp::BtnBackInStartMenu() { SceneManager::LoadScene("Start"); }

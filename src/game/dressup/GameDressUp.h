@@ -9,6 +9,7 @@
 // The couple flow (GameDressUp.cpp): creating the screen, starting and leaving a couple, framing
 // the camera per group, taps on the dolls and the question whether to take an item off.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -169,6 +170,8 @@ public:
     // Hook of the portrait cache (the couples' pictures): called with the couple id.
     static inline std::function<void(int)> makePicture;
     void MakePicture(int id);
+    // Hook of the city panel: run last when the screen returns to the couples screen (ExitToMenu).
+    static inline std::function<void()> checkingLockCity;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,0 +1,57 @@
+#pragma once
+// The air map: a second city screen (scene "AirMap") with its own progression. Every start of the
+// screen counts in "citycont"; on every sixth start "citycont" goes and "ci" (cities open on the
+// air map) grows. The chosen flight's animation ends by loading "Podium".
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class AirMapManager : public engine::Component {
+    BV_COMPONENT(AirMapManager, engine::Component)
+public:
+    static inline engine::Ref<AirMapManager> Instance;
+    // The jury show's background, by city index; written by BtnCity_2, read by the jury show.
+    static inline int index_city = 0;
+
+    // The animator bool of the chosen flight.
+    std::string name_city;
+    engine::Ref<engine::Object> panel_pressa;
+    engine::Ref<engine::Object> UI;
+    // The flight panel; its animator has one bool per flight.
+    engine::Ref<engine::Object> panel_airmap;
+    engine::Ref<engine::Object> btn_fly;
+    engine::Ref<engine::Text> text1;
+    engine::Ref<engine::Object> text2;
+    engine::Ref<engine::Object> panelCount;
+    std::vector<engine::Ref<engine::Object>> btn_cityes_lock;
+    engine::Ref<engine::Object> btn_milan;
+
+    void BtnCity(std::string name_city_);
+    void BtnCity_2(int index_city_);
+    void BtnFly();
+    void BtnLockCity(int index);
+    void BtnBack();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+// The air map's backdrop: slides its scroll content left by half a unit per frame until `pos_x`
+// drops below 0.
+class MoveBgAirplane : public engine::Component {
+    BV_COMPONENT(MoveBgAirplane, engine::Component)
+public:
+    float pos_x = 0;
+    void Update() override;
+};
+
+} // namespace game

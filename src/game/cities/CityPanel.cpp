@@ -1,0 +1,171 @@
+#include "game/cities/CityPanel.h"
+
+#include "app/localisation/Localization.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+#include "game/cities/Panel_BG_Rewards.h"
+#include "game/dressup/GameDressUp.h"
+#include "game/items/CatalogueLoader.h"
+#include "game/items/EquippableItem.h"
+#include "game/persistence/Keys.h"
+#include "game/persistence/Prefs.h"
+#include "game/persistence/SaveManager.h"
+
+namespace game {
+
+using namespace engine;
+
+BV_REFLECT(CityPanel) {
+    t.Field("panel_enum_cityes", &CityPanel::panel_enum_cityes);
+    t.Field("lock_cityes", &CityPanel::lock_cityes, CanBeEmpty | CanHaveNullElements);
+    t.Field("city_glow", &CityPanel::city_glow, CanBeEmpty);
+    t.Field("btn_ok_city", &CityPanel::btn_ok_city);
+    t.Field("select_bg", &CityPanel::select_bg, CanBeNull | RuntimeOnly);
+    t.Field("panelCount", &CityPanel::panelCount);
+    t.Field("text_count_play", &CityPanel::text_count_play);
+    t.Field("text_lock", &CityPanel::text_lock);
+    t.Field("txtPatern", &CityPanel::txtPatern);
+    t.Field("panelBGRewards", &CityPanel::panelBGRewards);
+    t.Field("girl_icon", &CityPanel::girl_icon, CanBeNull);
+    t.Field("boy_icon", &CityPanel::boy_icon, CanBeNull);
+    t.Handler("CheckingLockCity", &CityPanel::CheckingLockCity);
+    t.Handler("BtnCity", &CityPanel::BtnCity);
+    t.Handler("BtnCityAnim", &CityPanel::BtnCityAnim);
+    t.Handler("BtnLockCity", &CityPanel::BtnLockCity);
+    t.Handler("BtnOkCity", &CityPanel::BtnOkCity);
+    t.Handler("BtnExitEnumCityes", &CityPanel::BtnExitEnumCityes);
+}
+
+void CityPanel::Awake() {
+    if (!Instance) {
+        Instance = this;
+        GameDressUp::checkingLockCity = [] {
+            if (CityPanel::Instance) CityPanel::Instance->CheckingLockCity(false);
+        };
+    }
+    if (text_count_play) _authoredPattern = text_count_play->text;
+}
+
+void CityPanel::OnDestroy() {
+    if (Instance.Get() != this) return;
+    Instance = nullptr;
+    GameDressUp::checkingLockCity = nullptr;
+}
+
+std::string CityPanel::ReplaceCount(std::string pattern, int count) {
+    const std::string n = std::to_string(count);
+    for (size_t at = pattern.find("&&"); at != std::string::npos; at = pattern.find("&&", at + n.size()))
+        pattern.replace(at, 2, n);
+    return pattern;
+}
+
+void CityPanel::CheckingLockCity(bool lookOnly) {
+    Log::Info("CITYCONT = " + std::to_string(PlayerPrefs::GetInt(keys::citycont, 0)));
+    Log::Info("global_city_count = " + std::to_string(PlayerPrefs::GetInt(keys::global_city_count, 0)));
+    // Read with 0 so that a fresh install's first Go counts (the Prefs accessor reads 1).
+    if (PlayerPrefs::GetInt(keys::break_city_, 0) == 0 && !lookOnly) {
+        const int visits = PlayerPrefs::GetInt(keys::citycont, 0);
+        if (visits >= 4) {
+            PlayerPrefs::DeleteKey(keys::citycont);
+            const int opened = PlayerPrefs::GetInt(keys::global_city_count, 0);
+            if (panelBGRewards) panelBGRewards->ShowNewBGReward(opened);
+            PlayerPrefs::SetInt(keys::global_city_count, opened + 1);
+        } else {
+            PlayerPrefs::SetInt(keys::citycont, visits + 1);
+        }
+    }
+    const int opened = PlayerPrefs::GetInt(keys::global_city_count, 0);
+    for (int i = 1; i <= opened; ++i) {
+        if (panelBGRewards) panelBGRewards->RewardAlreadyOpen(i - 1);
+        if (i < static_cast<int>(lock_cityes.size()) && lock_cityes[static_cast<size_t>(i)])
+            lock_cityes[static_cast<size_t>(i)]->SetActive(false);
+    }
+}
+
+void CityPanel::BtnCity(std::string bg) {
+    EquippableItem* item = DressUpCatalogue().FindItem(bg);
+    if (!item) {
+        Log::Error("CityPanel: the catalogue has no city background '" + bg + "'");
+        return;
+    }
+    select_bg = item->GetObject();
+}
+
+void CityPanel::BtnCityAnim(Object* btn) {
+    for (auto& glow : city_glow)
+        if (glow) glow->SetActive(false);
+    if (btn) {
+        btn->SetActive(false);
+        btn->SetActive(true);
+        if (btn->ChildCount() > 0) btn->Child(0)->SetActive(true);
+    }
+    if (btn_ok_city) btn_ok_city->SetActive(true);
+}
+
+void CityPanel::BtnLockCity(int index) {
+    const int visits = PlayerPrefs::GetInt(keys::citycont, 0);
+    if (index != PlayerPrefs::GetInt(keys::global_city_count, 0) + 1) {
+        if (panelCount) panelCount->SetActive(true);
+        if (text_lock) text_lock->SetActive(true);
+        if (text_count_play) text_count_play->GetObject()->SetActive(false);
+        return;
+    }
+    if (visits > 4) return;
+    if (panelCount) panelCount->SetActive(true);
+    if (text_lock) text_lock->SetActive(false);
+    if (!text_count_play) return;
+    text_count_play->GetObject()->SetActive(true);
+    text_count_play->text = ReplaceCount(app::Localization::Get().TermOr(txtPatern, _authoredPattern), 5 - visits);
+}
+
+void CityPanel::BtnOkCity() {
+    GameDressUp* screen = GameDressUp::Instance.Get();
+    if (!screen) {
+        Log::Error("CityPanel: no dress-up screen to start the couple on");
+        return;
+    }
+    EquippableItem* background = select_bg ? select_bg->GetComponent<EquippableItem>() : nullptr;
+    if (!background) {
+        Log::Error("CityPanel: OK without a chosen city");
+        return;
+    }
+    Catalogue& catalogue = DressUpCatalogue();
+    const auto girls = catalogue.Girls();
+    const auto boys = catalogue.Boys();
+    // Check the dolls before a new couple is stored, so that a bad choice leaves no couple without dolls.
+    const bool isNew = Prefs::new_couple_pressed.Get() == 1;
+    CoupleMembers members = isNew ? CoupleMembers{id_boy, id_girl, 0} : SaveManager::ReadSave(screen->current_couple_id());
+    const bool girlOk = members.girl_num >= 0 && members.girl_num < static_cast<int>(girls.size()) && girls[static_cast<size_t>(members.girl_num)];
+    const bool boyOk = members.boy_num >= 1 && members.boy_num <= static_cast<int>(boys.size()) && boys[static_cast<size_t>(members.boy_num - 1)];
+    if (!girlOk || !boyOk) {
+        Log::Error("CityPanel: couple of girl " + std::to_string(members.girl_num) + " and boy " + std::to_string(members.boy_num) +
+                   " names a doll the catalogue does not have");
+        return;
+    }
+    if (isNew) {
+        const int id = SaveManager::AddSave(id_boy, id_girl, 0);
+        screen->set_current_couple_id(id);
+        members = SaveManager::ReadSave(id);
+    }
+    Doll& girl = *girls[static_cast<size_t>(members.girl_num)];
+    Doll& boy = *boys[static_cast<size_t>(members.boy_num - 1)];
+    PlayerPrefs::SetInt(keys::enum_boy, members.boy_num);
+    if (girl_icon) girl_icon->sprite = girl.ava;
+    if (boy_icon) boy_icon->sprite = boy.ava;
+    if (screen->itemsEquippedByDefault.empty()) screen->itemsEquippedByDefault.resize(1);
+    screen->itemsEquippedByDefault[0] = background;
+    Prefs::amountrate.Set(0);
+    screen->StartGameWithDoll(girl, boy);
+    if (onCoupleStarted) onCoupleStarted();
+    if (btn_ok_city) btn_ok_city->SetActive(false);
+    if (panel_enum_cityes) panel_enum_cityes->SetActive(false);
+}
+
+void CityPanel::BtnExitEnumCityes() {
+    if (btn_ok_city) btn_ok_city->SetActive(false);
+    if (panel_enum_cityes) panel_enum_cityes->SetActive(false);
+}
+
+} // namespace game

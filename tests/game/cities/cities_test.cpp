@@ -1,0 +1,362 @@
+// The city panel over the packaged dress-up scene, catalogue and city panel template: the visit
+// counters and the cities they open, the locked-city messages, the start of a couple from OK; the
+// air map's own counters and its backdrop.
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/store/MemoryKeyValueStore.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/cities/AirMapManager.h"
+#include "game/cities/CityPanel.h"
+#include "game/cities/Panel_BG_Rewards.h"
+#include "game/dressup/GameDressUp.h"
+#include "game/items/CatalogueLoader.h"
+#include "game/persistence/Keys.h"
+#include "game/persistence/SaveManager.h"
+#include "support/EngineFixture.h"
+#include "support/HeadlessPlatform.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+class Cities : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsole(false);
+        Platform p = enginetest::HeadlessPlatform(540, 960);
+        ASSERT_TRUE(p.render);
+        p.store = std::make_unique<MemoryKeyValueStore>();
+        EngineOptions eo;
+        eo.assetsRoot = BV_ASSET_DIR;
+        eo.overlayRoot = overlay.Path();
+        eo.dataFolder = data.Path();
+        eo.headless = true;
+        engine = std::make_unique<Engine>(eo, std::move(p));
+    }
+    void TearDown() override {
+        engine.reset();
+        GameDressUp::Instance = nullptr;
+        GameDressUp::checkingLockCity = nullptr;
+        CityPanel::Instance = nullptr;
+        AirMapManager::Instance = nullptr;
+    }
+
+    // The dress-up scene with the city panel template under its canvas, as the scene will hold it.
+    CityPanel& OpenPanel() {
+        GameDressUp::Instance = nullptr;
+        EXPECT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
+        Object* canvas = World::Current()->Find("/Canvas");
+        EXPECT_NE(canvas, nullptr);
+        Object* original = engine->GetResources().LoadTemplate("cities/CityPanel");
+        EXPECT_NE(original, nullptr);
+        Object* copy = Instantiate(*original, canvas, false);
+        Frames(1);
+        panel = copy->GetComponent<CityPanel>();
+        EXPECT_EQ(CityPanel::Instance.Get(), panel);
+        panel->panel_enum_cityes->SetActive(true);
+        Frames(1);
+        return *panel;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Step(1.f / 60);
+    }
+    Object* Lock(int city) const { return panel->lock_cityes[static_cast<size_t>(city)].Get(); }
+    Animator* Reward(int entry) const { return panel->panelBGRewards->rewards[static_cast<size_t>(entry)].Get(); }
+    static int Get(const char* key) { return PlayerPrefs::GetInt(key, -1); }
+
+public:
+    // What the couples screen does around the panel.
+    void Go() {
+        panel->CheckingLockCity(false);
+        PlayerPrefs::SetInt(keys::break_city_, 1);
+    }
+    void ContinueCouple() {
+        PlayerPrefs::SetInt(keys::break_city_, 1);
+        panel->CheckingLockCity(false);
+    }
+    // Leaving the dress-up game returns to the couples screen, which checks the cities.
+    void GoodRatingThenLeave() {
+        PlayerPrefs::SetInt(keys::break_city_, 0);
+        GameDressUp::Instance->ExitToMenu();
+    }
+
+protected:
+    enginetest::TempDir overlay, data;
+    std::unique_ptr<Engine> engine;
+    CityPanel* panel = nullptr;
+};
+
+// The authored panel, air map and placeholder podium load and run without an error line, and every
+// reference the components need is filled.
+TEST_F(Cities, AuthoredScreensLoadCleanlyWithEveryReferenceSet) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
+    Frames(1);
+    enginetest::LogCapture log;
+    Object* original = engine->GetResources().LoadTemplate("cities/CityPanel");
+    ASSERT_NE(original, nullptr);
+    Object* copy = Instantiate(*original, World::Current()->Find("/Canvas"), false);
+    copy->FindChild("panel_enum_cityes")->SetActive(true);
+    copy->FindChild("panel_enum_cityes/Panel_BG_Rewards")->SetActive(true);
+    Frames(2);
+    std::vector<std::string> problems;
+    ValidateComponent(*copy->GetComponent<CityPanel>(), problems);
+    ValidateComponent(*copy->GetComponentInChildren<Panel_BG_Rewards>(true), problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    for (const char* scene : {"AirMap", "Podium"}) {
+        ASSERT_TRUE(engine->Scenes().LoadNow(scene)) << scene << ": " << engine->Scenes().LastError();
+        Frames(2);
+        std::vector<std::string> problems;
+        for (auto* c : World::Current()->FindObjectsOfType<AirMapManager>(true)) ValidateComponent(*c, problems);
+        for (auto* c : World::Current()->FindObjectsOfType<MoveBgAirplane>(true)) ValidateComponent(*c, problems);
+        EXPECT_TRUE(problems.empty()) << scene << ": " << problems.front();
+    }
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+TEST_F(Cities, FifthCountedVisitOpensTheNextCityWithItsRewardAndOverlay) {
+    CityPanel& p = OpenPanel();
+    Go(); // a fresh install's first Go counts
+    EXPECT_EQ(Get(keys::citycont), 1);
+    EXPECT_EQ(Get(keys::break_city_), 1);
+    Go(); // a second new couple without a good rating between
+    EXPECT_EQ(Get(keys::citycont), 1);
+    for (int visit = 2; visit <= 4; ++visit) {
+        GoodRatingThenLeave();
+        EXPECT_EQ(Get(keys::citycont), visit);
+        EXPECT_TRUE(Lock(1)->ActiveSelf());
+    }
+    EXPECT_FALSE(p.panelBGRewards->GetObject()->ActiveSelf());
+    GoodRatingThenLeave(); // the fifth
+    EXPECT_FALSE(PlayerPrefs::HasKey(keys::citycont));
+    EXPECT_EQ(Get(keys::global_city_count), 1);
+    EXPECT_FALSE(Lock(1)->ActiveSelf());
+    EXPECT_TRUE(Lock(2)->ActiveSelf());
+    EXPECT_TRUE(p.panelBGRewards->GetObject()->ActiveSelf()) << "the strip shows the new city";
+    EXPECT_TRUE(Reward(0)->GetBool("GetReaward"));
+    EXPECT_TRUE(Reward(0)->GetBool("ShowReward"));
+    EXPECT_FALSE(Reward(1)->GetBool("GetReaward"));
+    EXPECT_FALSE(Reward(1)->GetBool("ShowReward"));
+    Frames(2);
+    EXPECT_EQ(Reward(0)->CurrentState(), "New");
+
+    // The strip brought entry 0 to its origin.
+    auto* strip = p.panelBGRewards->scrollRect->GetObject();
+    const Vec3 at = Reward(0)->GetObject()->Position();
+    const Vec2 local = strip->InverseTransformPoint(Vec2{at.x, at.y});
+    EXPECT_NEAR(local.x, 0, 0.01);
+    EXPECT_NEAR(local.y, 0, 0.01);
+}
+
+TEST_F(Cities, GoodRatingCountsOnLeavingAndOnTheNextGoOnlyNeverOnContinuing) {
+    OpenPanel();
+    PlayerPrefs::SetInt(keys::citycont, 1);
+    PlayerPrefs::SetInt(keys::break_city_, 1);
+    struct Step {
+        const char* what;
+        void (Cities::*act)();
+        int citycont;
+        int breakCity;
+    };
+    const Step steps[] = {
+        {"continue without a good rating", &Cities::ContinueCouple, 1, 1},
+        {"good rating, leave", &Cities::GoodRatingThenLeave, 2, 0},
+        {"continue right after", &Cities::ContinueCouple, 2, 1},
+        {"good rating, leave", &Cities::GoodRatingThenLeave, 3, 0},
+        {"new couple's Go right after", &Cities::Go, 4, 1},
+        {"continue", &Cities::ContinueCouple, 4, 1},
+    };
+    for (const Step& s : steps) {
+        (this->*s.act)();
+        EXPECT_EQ(Get(keys::citycont), s.citycont) << s.what;
+        EXPECT_EQ(Get(keys::break_city_), s.breakCity) << s.what;
+    }
+    panel->CheckingLockCity(true); // looking never counts either
+    PlayerPrefs::SetInt(keys::break_city_, 0);
+    panel->CheckingLockCity(true);
+    EXPECT_EQ(Get(keys::citycont), 4);
+    EXPECT_EQ(Get(keys::global_city_count), -1);
+}
+
+TEST_F(Cities, OpenedCitiesStayOpenAndCountsPastTheOverlaysAreHarmless) {
+    CityPanel& p = OpenPanel();
+    PlayerPrefs::SetInt(keys::global_city_count, 3);
+    PlayerPrefs::SetInt(keys::break_city_, 1);
+    p.CheckingLockCity(false);
+    for (int city = 1; city <= 3; ++city) EXPECT_FALSE(Lock(city)->ActiveSelf()) << city;
+    for (int city = 4; city < 6; ++city) EXPECT_TRUE(Lock(city)->ActiveSelf()) << city;
+    for (int entry = 0; entry < 3; ++entry) EXPECT_TRUE(Reward(entry)->GetBool("ShowReward")) << entry;
+    EXPECT_FALSE(Reward(3)->GetBool("ShowReward"));
+
+    // More cities than overlays and reward entries: the rest is logged, nothing breaks.
+    enginetest::LogCapture log;
+    PlayerPrefs::SetInt(keys::global_city_count, 9);
+    p.CheckingLockCity(false);
+    for (int city = 1; city < 6; ++city) EXPECT_FALSE(Lock(city)->ActiveSelf()) << city;
+    EXPECT_TRUE(log.HasError("no reward entry 5"));
+    p.panelBGRewards->ShowNewBGReward(-1); // ignored
+}
+
+TEST_F(Cities, LockedCityMessages) {
+    CityPanel& p = OpenPanel();
+    struct Case {
+        int opened, citycont, city;
+        bool shown, counting;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 0, 3, true, false, ""},                               // not the next city: the plain lock text
+        {1, 3, 2, true, true, "Play 2 more times to open this city!"}, // the next city
+        {0, 0, 1, true, true, "Play 5 more times to open this city!"},
+        {0, 4, 1, true, true, "Play 1 more times to open this city!"},
+        {0, 5, 1, false, false, ""}, // above 4: nothing
+        {2, 1, 1, true, false, ""},  // an open city's overlay is never tapped, but says locked
+    };
+    for (const Case& c : cases) {
+        p.panelCount->SetActive(false);
+        p.text_lock->SetActive(true);
+        p.text_count_play->GetObject()->SetActive(true);
+        PlayerPrefs::SetInt(keys::global_city_count, c.opened);
+        PlayerPrefs::SetInt(keys::citycont, c.citycont);
+        p.BtnLockCity(c.city);
+        EXPECT_EQ(p.panelCount->ActiveSelf(), c.shown) << c.city << " " << c.citycont;
+        if (!c.shown) continue;
+        EXPECT_EQ(p.text_count_play->GetObject()->ActiveSelf(), c.counting) << c.city;
+        EXPECT_EQ(p.text_lock->ActiveSelf(), !c.counting) << c.city;
+        if (c.counting) {
+            EXPECT_EQ(p.text_count_play->text, c.text);
+        }
+    }
+    EXPECT_EQ(CityPanel::ReplaceCount("&& and &&, &", 12), "12 and 12, &");
+}
+
+TEST_F(Cities, OkStoresANewCoupleAndStartsItOnTheChosenCity) {
+    CityPanel& p = OpenPanel();
+    GameDressUp& gd = *GameDressUp::Instance.Get();
+    Object* seaside = p.lock_cityes[1]->Parent();
+    p.BtnCity("Cities_girl_1/City_2_seaside");
+    p.BtnCityAnim(seaside);
+    EXPECT_TRUE(p.btn_ok_city->ActiveSelf());
+    EXPECT_TRUE(seaside->Child(0)->ActiveSelf()) << "the tapped city glows";
+    EXPECT_FALSE(p.city_glow[0]->ActiveSelf());
+
+    PlayerPrefs::SetInt(keys::new_couple_pressed, 1);
+    PlayerPrefs::SetFloat(keys::amountrate, 3.5f);
+    p.id_girl = 1;
+    p.id_boy = 2;
+    p.BtnOkCity();
+    EXPECT_EQ(SaveManager::GetSavesIndexes(), std::vector<int>{1});
+    EXPECT_EQ(SaveManager::ReadSave(1), (CoupleMembers{2, 1, 0}));
+    EXPECT_EQ(gd.current_couple_id(), 1);
+    EXPECT_EQ(Get(keys::enum_boy), 2);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(keys::amountrate, -1), 0);
+    EXPECT_FALSE(p.panel_enum_cityes->ActiveSelf());
+    EXPECT_FALSE(p.btn_ok_city->ActiveSelf());
+    Frames(2);
+    ASSERT_TRUE(gd.doll_1 && gd.doll_2);
+    EquippableItem* city = DressUpCatalogue().FindItem("Cities_girl_1/City_2_seaside");
+    EXPECT_EQ(gd.itemsEquippedByDefault[0].Get(), city);
+    EXPECT_TRUE(gd.doll_1->HasItemEquipped(city));
+    EXPECT_EQ(gd.doll_1->ava, DressUpCatalogue().Girls()[1]->ava);
+
+    // Continuing it: read back, no new couple.
+    gd.ExitToMenu();
+    Frames(1);
+    PlayerPrefs::SetInt(keys::new_couple_pressed, 0);
+    p.panel_enum_cityes->SetActive(true);
+    p.BtnCity("Cities_girl_1/City_1_paris");
+    p.BtnOkCity();
+    EXPECT_EQ(SaveManager::GetSavesIndexes(), std::vector<int>{1});
+    EXPECT_EQ(Get(keys::enum_boy), 2);
+}
+
+TEST_F(Cities, OkWithADollTheCatalogueLacksStoresNoCouple) {
+    CityPanel& p = OpenPanel();
+    p.BtnCity("Cities_girl_1/City_1_paris");
+    PlayerPrefs::SetInt(keys::new_couple_pressed, 1);
+    enginetest::LogCapture log;
+    struct Case {
+        int girl, boy;
+    } cases[] = {{99, 1}, {-1, 1}, {0, 0}, {0, 99}};
+    for (const Case c : cases) {
+        p.id_girl = c.girl;
+        p.id_boy = c.boy;
+        p.BtnOkCity();
+        EXPECT_TRUE(SaveManager::GetSavesIndexes().empty()) << c.girl << " " << c.boy;
+    }
+    EXPECT_TRUE(log.HasError("names a doll the catalogue does not have"));
+    p.BtnCity("Cities_girl_1/No_such_city");
+    EXPECT_TRUE(log.HasError("no city background 'Cities_girl_1/No_such_city'"));
+}
+
+TEST_F(Cities, AirMapCountsEveryStartAndOpensACityOnTheSixth) {
+    struct Case {
+        int citycont, ci;
+        int citycontAfter, ciAfter;
+    };
+    const Case cases[] = {{0, 0, 1, 0}, {4, 0, 5, 0}, {5, 0, -1, 1}, {7, 2, -1, 3}};
+    for (const Case c : cases) {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt(keys::citycont, c.citycont);
+        PlayerPrefs::SetInt(keys::ci, c.ci);
+        ASSERT_TRUE(engine->Scenes().LoadNow("AirMap")) << engine->Scenes().LastError();
+        Frames(1);
+        AirMapManager* air = AirMapManager::Instance.Get();
+        ASSERT_NE(air, nullptr);
+        EXPECT_EQ(Get(keys::citycont), c.citycontAfter) << c.citycont;
+        EXPECT_EQ(Get(keys::ci), c.ciAfter) << c.citycont;
+        for (size_t i = 0; i < air->btn_cityes_lock.size(); ++i)
+            EXPECT_EQ(air->btn_cityes_lock[i]->ActiveSelf(), static_cast<int>(i) <= c.ciAfter) << i;
+        EXPECT_TRUE(air->btn_milan->ActiveSelf());
+    }
+}
+
+TEST_F(Cities, AirMapLockMessagesFlightAndBackdrop) {
+    PlayerPrefs::SetInt(keys::citycont, 2); // becomes 3 on start
+    ASSERT_TRUE(engine->Scenes().LoadNow("AirMap")) << engine->Scenes().LastError();
+    Frames(1);
+    AirMapManager& air = *AirMapManager::Instance.Get();
+    air.BtnLockCity(3); // not the next one
+    EXPECT_TRUE(air.panelCount->ActiveSelf());
+    EXPECT_TRUE(air.text2->ActiveSelf());
+    EXPECT_FALSE(air.text1->GetObject()->ActiveSelf());
+    air.panelCount->SetActive(false);
+    air.BtnLockCity(1);
+    EXPECT_TRUE(air.panelCount->ActiveSelf());
+    EXPECT_FALSE(air.text2->ActiveSelf());
+    EXPECT_NE(air.text1->text.find(" 2 "), std::string::npos) << air.text1->text;
+
+    auto* move = World::Current()->FindObjectOfType<MoveBgAirplane>();
+    ASSERT_NE(move, nullptr);
+    auto* content = move->GetObject()->GetComponent<ScrollRect>()->content.Get();
+    move->pos_x = 1;
+    const float y = content->anchoredPosition.y;
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.x, 0.5f);
+    Frames(3);
+    EXPECT_FLOAT_EQ(move->pos_x, -0.5f) << "it stops once below 0";
+    EXPECT_FLOAT_EQ(content->anchoredPosition.x, -0.5f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, y);
+
+    AirMapManager::index_city = 0;
+    air.BtnCity_2(2);
+    EXPECT_EQ(AirMapManager::index_city, 2);
+    air.BtnCity("fly_snowy");
+    air.BtnFly();
+    EXPECT_FALSE(air.panel_pressa->ActiveSelf());
+    EXPECT_FALSE(air.UI->ActiveSelf());
+    EXPECT_TRUE(air.panel_airmap->GetComponent<Animator>()->GetBool("fly_snowy"));
+    for (int i = 0; i < 60 * 4 && World::Current()->ActiveScene()->Name() != "Podium"; ++i) Frames(1);
+    EXPECT_EQ(World::Current()->ActiveScene()->Name(), "Podium") << "the flight ends in the jury show's scene";
+}
+
+} // namespace
