@@ -29,6 +29,9 @@ using namespace game;
 
 namespace {
 
+// The name of the city panel template's root, which the dress-up scene holds under its canvas.
+constexpr const char* kPanelName = "CityPanel";
+
 class Cities : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,15 +54,14 @@ protected:
         AirMapManager::Instance = nullptr;
     }
 
-    // The dress-up scene with the city panel template under its canvas, as the scene will hold it.
+    // The dress-up scene, which holds the city panel template under its canvas.
     CityPanel& OpenPanel() {
         GameDressUp::Instance = nullptr;
         EXPECT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
         Object* canvas = World::Current()->Find("/Canvas");
         EXPECT_NE(canvas, nullptr);
-        Object* original = engine->GetResources().LoadTemplate("cities/CityPanel");
-        EXPECT_NE(original, nullptr);
-        Object* copy = Instantiate(*original, canvas, false);
+        Object* copy = canvas->FindChild(kPanelName);
+        EXPECT_NE(copy, nullptr);
         Frames(1);
         panel = copy->GetComponent<CityPanel>();
         EXPECT_EQ(CityPanel::Instance.Get(), panel);
@@ -102,9 +104,8 @@ TEST_F(Cities, AuthoredScreensLoadCleanlyWithEveryReferenceSet) {
     ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
     Frames(1);
     enginetest::LogCapture log;
-    Object* original = engine->GetResources().LoadTemplate("cities/CityPanel");
-    ASSERT_NE(original, nullptr);
-    Object* copy = Instantiate(*original, World::Current()->Find("/Canvas"), false);
+    Object* copy = World::Current()->Find("/Canvas")->FindChild(kPanelName);
+    ASSERT_NE(copy, nullptr);
     copy->FindChild("panel_enum_cityes")->SetActive(true);
     copy->FindChild("panel_enum_cityes/Panel_BG_Rewards")->SetActive(true);
     Frames(2);
