@@ -31,7 +31,9 @@ BV_REFLECT(Rate) {
     t.Field("ButtonBack", &Rate::ButtonBack, CanBeNull);
     t.Field("PanetlRATE", &Rate::PanetlRATE, CanBeNull);
     t.Field("itemComplect", &Rate::itemComplect, CanBeNull);
+    t.Field("fanfare", &Rate::fanfare, CanBeNull);
     t.Handler("BtnRate", &Rate::BtnRate);
+    t.Handler("ClosePanel", &Rate::ClosePanel);
     t.Handler("BtnCloseRate", &Rate::BtnCloseRate);
 }
 
@@ -125,13 +127,21 @@ void Rate::RateMaker(int amount) {
     if (rate > 4) StartRoutine(RevealBadge());
 }
 
+// "muz": 1 or absent is sound on.
+bool Rate::SoundOn() { return PlayerPrefs::GetInt(keys::muz, 1) != 0; }
+
+void Rate::ClosePanel() {
+    BtnCloseRate();
+    if (panel_RATE) panel_RATE->SetActive(false);
+    if (btnEndRate) btnEndRate->SetActive(false);
+}
+
 void Rate::ShowStar(Object* star) {
     if (!star) return;
     star->SetActive(true);
     auto* sound = star->GetComponent<AudioSource>();
     if (!sound) return;
-    // "muz": 1 or absent is sound on.
-    if (PlayerPrefs::GetInt(keys::muz, 1) != 0) {
+    if (SoundOn()) {
         sound->SetVolume(0.4f);
         sound->Play();
     } else {
@@ -155,6 +165,7 @@ Routine Rate::RevealBadge() {
     const int n = BadgeCount();
     if (n >= 0 && n < static_cast<int>(achives.size()) && achives[static_cast<size_t>(n)])
         achives[static_cast<size_t>(n)]->SetActive(true);
+    if (fanfare && SoundOn()) fanfare->Play();
 }
 
 void Rate::BreackCity() {

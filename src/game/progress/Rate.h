@@ -11,6 +11,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
+namespace engine {
+class AudioSource;
+}
+
 namespace game {
 
 class CheckItemComplect;
@@ -33,9 +37,13 @@ public:
     engine::Ref<engine::Object> PanetlRATE;
     // The outfit check; when empty, the screen's (CheckItemComplect::instance).
     engine::Ref<CheckItemComplect> itemComplect;
+    // Played with the badge reveal when the sound is on.
+    engine::Ref<engine::AudioSource> fanfare;
 
     void BtnRate();
     void BtnCloseRate();
+    // The end button: BtnCloseRate, then the panel and the end button hide.
+    void ClosePanel();
     void RateMaker(int amount);
     void BreackCity();
     void SaveRateClothes();
@@ -53,6 +61,7 @@ private:
     void CheckBoth() const;
     void AddBadge();
     void ShowStar(engine::Object* star);
+    static bool SoundOn();
     engine::Routine RevealRow(bool rated);
     engine::Routine RevealBadge();
 };
