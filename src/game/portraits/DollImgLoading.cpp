@@ -28,6 +28,11 @@ std::string DollImgLoading::CreateCoupleImagePath(int id) {
     return (std::filesystem::path(Application::PersistentDataPath()) / (pngPrefix + std::to_string(id))).string();
 }
 
+void DollImgLoading::RemoveCouplePicture(int id) {
+    std::error_code ec;
+    std::filesystem::remove(CreateCoupleImagePath(id), ec);
+}
+
 bool DollImgLoading::CoupleExists(int id) {
     const auto ids = SaveManager::GetSavesIndexes();
     return std::find(ids.begin(), ids.end(), id) != ids.end();

@@ -35,6 +35,8 @@ public:
 
     // The persistent data folder joined with "DollImage_" + id.
     [[nodiscard]] static std::string CreateCoupleImagePath(int id);
+    // Deletes the couple's picture file (couple deletion calls it).
+    static void RemoveCouplePicture(int id);
     // The couple is registered ("CoupleIds" holds it).
     [[nodiscard]] static bool CoupleExists(int id);
 
