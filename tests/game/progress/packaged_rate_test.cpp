@@ -1,9 +1,12 @@
 // The packaged rating panel and capture camera over the packaged dress-up screen: the first rating
-// of a new couple.
+// of a new couple, and the scene wiring of the rate button.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -11,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/render/Renderer.h"
 #include "game/dressup/GameDressUp.h"
@@ -67,6 +71,52 @@ TEST(PackagedRatePanel, TheFirstRatingOfANewCoupleGivesFiveStarsABadgeAndANewPic
     EXPECT_TRUE(rate->achives[1]->ActiveSelf());
     EXPECT_TRUE(rate->btnEndRate->ActiveSelf());
     EXPECT_GT(std::filesystem::last_write_time(file), before) << "the picture is taken again after the rating";
+
+    GameDressUp::makePicture = nullptr;
+    GameDressUp::Instance = nullptr;
+    engine.reset();
+}
+
+// The wiring the dress-up scene gets: the two template lines and the rate button's binding.
+TEST(PackagedRatePanel, TheRateButtonOfTheScreenOpensThePanel) {
+    Log::SetConsole(false);
+    enginetest::TempDir data, overlay;
+    auto scene = nlohmann::json::parse(*Resources(BV_ASSET_DIR).LoadText("scenes/GameDressUp.json"));
+    scene["objects"].push_back({{"template", "progress/RatePanel"}});
+    scene["objects"].push_back({{"template", "portraits/DollCapture"}});
+    bool bound = false;
+    std::function<void(nlohmann::json&)> bind = [&](nlohmann::json& o) {
+        if (o.value("name", "") == "BtnRate")
+            for (auto& c : o["components"])
+                if (c["type"] == "Button") {
+                    c["onClick"] = {{{"target", "/Rate"}, {"component", "Rate"}, {"handler", "BtnRate"}}};
+                    bound = true;
+                }
+        if (o.contains("children"))
+            for (auto& child : o["children"]) bind(child);
+    };
+    for (auto& o : scene["objects"]) bind(o);
+    ASSERT_TRUE(bound);
+    overlay.Write("scenes/GameDressUp.json", scene.dump());
+
+    Platform p = enginetest::HeadlessPlatform(270, 480);
+    ASSERT_TRUE(p.render);
+    p.store = std::make_unique<MemoryKeyValueStore>();
+    EngineOptions eo;
+    eo.assetsRoot = BV_ASSET_DIR;
+    eo.overlayRoot = overlay.Path();
+    eo.dataFolder = data.Path();
+    eo.headless = true;
+    auto engine = std::make_unique<Engine>(eo, std::move(p));
+    ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
+    ASSERT_TRUE(GameDressUp::makePicture) << "the capture camera hooked itself to the screen";
+    GameDressUp::Instance->BtnPlayFirstCouple();
+    for (int i = 0; i < 3; ++i) engine->Step(1.f / 60);
+    Object* button = engine->GetWorld().Find("/Canvas/TopBar/BtnRate");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(Rate::Instance->panel_RATE->ActiveSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt("First_L"), 1);
 
     GameDressUp::makePicture = nullptr;
     GameDressUp::Instance = nullptr;
