@@ -36,12 +36,12 @@ void CashImageDoll::Awake() {
         if (!cam->targetTexture) cam->targetTexture = std::make_shared<RenderTexture>(textureWidth, textureHeight);
         cam->SetEnabled(false);
     }
-    GameDressUp::makePicture = [self = Ref<CashImageDoll>(this)](int id) {
-        if (!self) return;
+    _capture = this;
+    GameDressUp::makePicture = [](int id) {
+        if (!_capture) return;
         saveFileName = DollImgLoading::CreateCoupleImagePath(id);
-        self->Cash(true);
+        _capture->Cash(true);
     };
-    _hooked = true;
 }
 
 void CashImageDoll::Start() {
@@ -53,7 +53,10 @@ void CashImageDoll::Start() {
 
 void CashImageDoll::OnDestroy() {
     spr.reset();
-    if (_hooked) GameDressUp::makePicture = nullptr;
+    if (_capture.Get() == this) {
+        _capture = nullptr;
+        GameDressUp::makePicture = nullptr;
+    }
 }
 
 void CashImageDoll::Cash(bool saveToDevice) {

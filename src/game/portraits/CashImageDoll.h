@@ -61,7 +61,8 @@ public:
     void OnDestroy() override;
 
 private:
-    bool _hooked = false;
+    // The capture holder the screen's picture requests reach (the last one woken).
+    static inline engine::Ref<CashImageDoll> _capture;
 };
 
 } // namespace game
