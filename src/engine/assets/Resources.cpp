@@ -239,6 +239,15 @@ std::shared_ptr<Sprite> Resources::FindSprite(const std::string& name) { return 
 std::shared_ptr<AudioClip> Resources::FindAudio(const std::string& name) { return LoadAudio(name); }
 Object* Resources::FindTemplate(const std::string& name) { return LoadTemplate(name); }
 
+int Resources::UnloadUnusedAssets() {
+    int dropped = 0;
+    // Sprites before pages: a dropped sprite may leave its page unused.
+    dropped += static_cast<int>(std::erase_if(_sprites, [](const auto& e) { return e.second.use_count() == 1; }));
+    dropped += static_cast<int>(std::erase_if(_pages, [](const auto& e) { return e.second.use_count() == 1; }));
+    dropped += static_cast<int>(std::erase_if(_audioClips, [](const auto& e) { return e.second.use_count() == 1; }));
+    return dropped;
+}
+
 void Resources::ClearCaches() {
     _templates.clear();
     _sprites.clear();

@@ -59,6 +59,9 @@ public:
 
     // Drops cached templates and sprites (tests that change the overlay).
     void ClearCaches();
+    // Drops the cached sprites, pages and sounds that nothing outside the cache holds; they load
+    // again on the next request. Templates stay. Returns how many entries went.
+    int UnloadUnusedAssets();
 
 private:
     void LoadManifest();

@@ -1,0 +1,112 @@
+#include "game/portraits/CashImageDoll.h"
+
+#include <filesystem>
+
+#include "engine/assets/Sprite.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/RenderDevice.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+#include "game/dressup/GameDressUp.h"
+#include "game/portraits/DollImgLoading.h"
+
+namespace game {
+
+using namespace engine;
+
+BV_REFLECT(CashImageDoll) {
+    t.Field("mode", &CashImageDoll::mode, CanBeZero);
+    t.Field("images", &CashImageDoll::images, CanBeEmpty);
+    t.Field("textureWidth", &CashImageDoll::textureWidth);
+    t.Field("textureHeight", &CashImageDoll::textureHeight);
+}
+
+std::string CashImageDoll::SavePath() {
+    return (std::filesystem::path(Application::PersistentDataPath()) / saveFileName).string();
+}
+
+void CashImageDoll::Awake() {
+    if (mode != Mode::cash) return;
+    if (auto* cam = GetObject()->GetComponent<Camera>()) {
+        if (!cam->targetTexture) cam->targetTexture = std::make_shared<RenderTexture>(textureWidth, textureHeight);
+        cam->SetEnabled(false);
+    }
+    _capture = this;
+    GameDressUp::makePicture = [](int id) {
+        if (!_capture) return;
+        saveFileName = DollImgLoading::CreateCoupleImagePath(id);
+        _capture->Cash(true);
+    };
+}
+
+void CashImageDoll::Start() {
+    if (mode != Mode::uncash) return;
+    UnCash();
+    for (auto& img : images)
+        if (img) img->sprite = spr;
+}
+
+void CashImageDoll::OnDestroy() {
+    spr.reset();
+    if (_capture.Get() == this) {
+        _capture = nullptr;
+        GameDressUp::makePicture = nullptr;
+    }
+}
+
+void CashImageDoll::Cash(bool saveToDevice) {
+    cashed.reset();
+    auto* cam = GetObject()->GetComponent<Camera>();
+    Engine& engine = Engine::Get();
+    IRenderDevice* device = engine.GetRenderer().Device();
+    if (!cam || !cam->targetTexture || !device) {
+        Log::Error("CashImageDoll on '" + GetObject()->Name() + "': needs a camera with a target texture and a renderer; no picture taken");
+        return;
+    }
+    RenderTexture& target = *cam->targetTexture;
+    // The screen is the target between frames; it is what is restored.
+    device->SetRenderTarget(target.TargetFor(*device));
+    engine.GetRenderer().RenderCamera(*cam, engine.GetWorld());
+    cashed = std::make_shared<CashedImage>(device->ReadPixels({0, 0, target.Width(), target.Height()}));
+    device->SetRenderTarget(nullptr);
+    if (!saveToDevice || saveFileName.empty()) return;
+    const std::string path = SavePath();
+    engine.GetRenderer().CaptureToPng(target, path, [path](bool ok, const std::string& error) {
+        if (!ok) Log::Error("CashImageDoll: cannot write '" + path + "': " + error);
+    });
+}
+
+bool CashImageDoll::SaveToDevice() {
+    IImageCodec* codec = Engine::Get().Facilities().images.get();
+    if (!cashed || !codec || saveFileName.empty()) {
+        Log::Error("CashImageDoll: nothing to write (no capture, codec or file name)");
+        return false;
+    }
+    std::string error;
+    if (!codec->SavePng(cashed->pixels, SavePath(), error)) {
+        Log::Error("CashImageDoll: cannot write '" + SavePath() + "': " + error);
+        return false;
+    }
+    return true;
+}
+
+void CashImageDoll::DeleteFromDevice() {
+    std::error_code ec;
+    std::filesystem::remove(SavePath(), ec);
+}
+
+void CashImageDoll::UnCash() {
+    if (!cashed) {
+        spr.reset();
+        return;
+    }
+    // The sprite shares the capture instead of copying it.
+    spr = Sprite::FromImage("DollImage", std::shared_ptr<Bitmap>(cashed, &cashed->pixels), 100);
+}
+
+} // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+// CashImageDoll: the couple's portrait. On the capture camera (mode `cash`) it renders that camera
+// into its target once per capture, keeps the pixels as the one shared in-memory picture and,
+// when asked, writes them as a PNG file; on a display holder (mode `uncash`) it shows the last
+// capture on its images. The capture camera stays disabled so that it draws only when asked.
+//
+// The capture holder hooks itself to the dress-up screen (GameDressUp::makePicture) when it wakes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/platform/Image.h"
+
+namespace engine {
+class Image;
+class Sprite;
+} // namespace engine
+
+namespace game {
+
+// A captured picture; counts the live ones, so a test sees that a new capture frees the old.
+struct CashedImage {
+    engine::Bitmap pixels;
+    explicit CashedImage(engine::Bitmap b) : pixels(std::move(b)) { ++live; }
+    ~CashedImage() { --live; }
+    CashedImage(const CashedImage&) = delete;
+    CashedImage& operator=(const CashedImage&) = delete;
+    static inline int live = 0;
+};
+
+class CashImageDoll : public engine::Component {
+    BV_COMPONENT(CashImageDoll, engine::Component)
+public:
+    enum class Mode { cash = 0, uncash = 1 };
+
+    // Outlives scene changes: the last capture, or null.
+    static inline std::shared_ptr<CashedImage> cashed;
+    // Where the next capture is written: relative to the persistent data folder, or a full path.
+    static inline std::string saveFileName;
+
+    Mode mode = Mode::cash;
+    std::vector<engine::Ref<engine::Image>> images; // display holder: shows the capture
+    std::shared_ptr<engine::Sprite> spr;
+    // Size of the render target made when the camera has none.
+    int textureWidth = 512;
+    int textureHeight = 512;
+
+    // Captures now; with `saveToDevice` and a file name, also writes the file (on a worker).
+    void Cash(bool saveToDevice);
+    // Writes `cashed` to the file now; false (with an error-log line) when it cannot.
+    bool SaveToDevice();
+    void DeleteFromDevice();
+    void UnCash();
+    // The file `saveFileName` names.
+    [[nodiscard]] static std::string SavePath();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // The capture holder the screen's picture requests reach (the last one woken).
+    static inline engine::Ref<CashImageDoll> _capture;
+};
+
+} // namespace game

@@ -1,0 +1,93 @@
+#include "game/portraits/DollImgLoading.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/assets/Sprite.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+#include "game/persistence/SaveManager.h"
+
+namespace game {
+
+using namespace engine;
+
+BV_REFLECT(DollImgLoading) {
+    t.Field("imagePrg", &DollImgLoading::imagePrg);
+    t.Field("imageDef", &DollImgLoading::imageDef);
+    t.Field("podium", &DollImgLoading::podium, CanBeNull);
+    t.Field("couple_id", &DollImgLoading::couple_id, CanBeZero);
+}
+
+std::string DollImgLoading::CreateCoupleImagePath(int id) {
+    return (std::filesystem::path(Application::PersistentDataPath()) / (pngPrefix + std::to_string(id))).string();
+}
+
+void DollImgLoading::RemoveCouplePicture(int id) {
+    std::error_code ec;
+    std::filesystem::remove(CreateCoupleImagePath(id), ec);
+}
+
+bool DollImgLoading::CoupleExists(int id) {
+    const auto ids = SaveManager::GetSavesIndexes();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void DollImgLoading::Start() {
+    // The card list sets the couple after the card woke; load again for that couple.
+    if (_loadedFor != couple_id) LoadPicture();
+}
+
+void DollImgLoading::ShowDefault() {
+    if (imagePrg) imagePrg->GetObject()->SetActive(false);
+    if (imageDef) imageDef->GetObject()->SetActive(true);
+}
+
+void DollImgLoading::LoadPicture() {
+    FreePicture();
+    _loadedFor = couple_id;
+    if (couple_id <= 0) {
+        ShowDefault();
+        return;
+    }
+    const std::string path = CreateCoupleImagePath(couple_id);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        ShowDefault();
+        if (CoupleExists(couple_id)) {
+            Log::Info("DollImgLoading: no picture for couple " + std::to_string(couple_id) + "; the default picture is shown");
+            if (remakePicture) remakePicture(couple_id);
+        } else if (deleteCouple) {
+            deleteCouple(podium ? podium.Get() : GetObject(), couple_id);
+        }
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto bitmap = std::make_shared<Bitmap>();
+    std::string error;
+    IImageCodec* codec = Engine::Get().Facilities().images.get();
+    if (!codec || !codec->Decode(bytes, *bitmap, error)) {
+        Log::Error("DollImgLoading: cannot read the picture '" + path + "': " + (codec ? error : "no image codec") +
+                   "; the default picture is shown");
+        ShowDefault();
+        return;
+    }
+    if (imageDef) imageDef->GetObject()->SetActive(false);
+    if (imagePrg) {
+        imagePrg->GetObject()->SetActive(true);
+        imagePrg->sprite = Sprite::FromImage(pngPrefix + std::to_string(couple_id), std::move(bitmap), 100);
+    }
+}
+
+void DollImgLoading::FreePicture() {
+    // The sprite owns its picture: dropping it frees the pixels and the device texture.
+    if (imagePrg) imagePrg->sprite.reset();
+}
+
+} // namespace game

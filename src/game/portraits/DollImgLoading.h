@@ -1,0 +1,57 @@
+#pragma once
+// DollImgLoading: the picture of one couple card, loaded from the couple's picture file each time
+// the card is shown and freed each time it is hidden, so only visible cards hold textures.
+//
+// A missing picture file does not cost the child the couple: while the couple is registered the
+// card shows the default picture (the next rating or start of that couple takes a new one) and
+// asks `remakePicture` to draw it again from the stored outfit when that hook is set. Only a card
+// whose couple record is gone is handed to `deleteCouple` (the couples screen removes it).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
+namespace engine {
+class Image;
+}
+
+namespace game {
+
+class DollImgLoading : public engine::Component {
+    BV_COMPONENT(DollImgLoading, engine::Component)
+public:
+    static constexpr const char* pngPrefix = "DollImage_";
+
+    engine::Ref<engine::Image> imagePrg;  // the couple's picture
+    engine::Ref<engine::Image> imageDef;  // the default picture
+    engine::Ref<engine::Object> podium;   // the card
+    int couple_id = 0;                    // set by the card list when it fills the card
+
+    // Hooks of the couples screen: remove a card whose couple is gone; redraw a couple's picture.
+    static inline std::function<void(engine::Object* card, int coupleId)> deleteCouple;
+    static inline std::function<void(int coupleId)> remakePicture;
+
+    // The persistent data folder joined with "DollImage_" + id.
+    [[nodiscard]] static std::string CreateCoupleImagePath(int id);
+    // Deletes the couple's picture file (couple deletion calls it).
+    static void RemoveCouplePicture(int id);
+    // The couple is registered ("CoupleIds" holds it).
+    [[nodiscard]] static bool CoupleExists(int id);
+
+    // Loads (or replaces) the card's picture; what happens on each show.
+    void LoadPicture();
+    // Frees the card's picture; what happens on each hide.
+    void FreePicture();
+
+    void OnEnable() override { LoadPicture(); }
+    void Start() override;
+    void OnDisable() override { FreePicture(); }
+
+private:
+    void ShowDefault();
+    int _loadedFor = -1;
+};
+
+} // namespace game

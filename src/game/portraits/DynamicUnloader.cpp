@@ -1,0 +1,28 @@
+#include "game/portraits/DynamicUnloader.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace game {
+
+using namespace engine;
+
+BV_REFLECT(DynamicUnloader) { t.Field("lastCheck", &DynamicUnloader::lastCheck, CanBeZero); }
+
+void DynamicUnloader::Start() {
+    if (_inst) return;
+    _inst = this;
+    World::DontDestroyOnLoad(GetObject());
+}
+
+void DynamicUnloader::Update() {
+    if (Time::TimeSinceStart() > lastCheck + checkDelay && needUnload) {
+        Engine::Get().GetResources().UnloadUnusedAssets();
+        needUnload = false;
+        ++releases;
+    }
+}
+
+} // namespace game

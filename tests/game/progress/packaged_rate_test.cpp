@@ -1,0 +1,128 @@
+// The packaged rating panel and capture camera over the packaged dress-up screen: the first rating
+// of a new couple, and the scene wiring of the rate button.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/platform/store/MemoryKeyValueStore.h"
+#include "engine/render/Renderer.h"
+#include "game/dressup/GameDressUp.h"
+#include "game/portraits/CashImageDoll.h"
+#include "game/portraits/DollImgLoading.h"
+#include "game/progress/Rate.h"
+#include "support/EngineFixture.h"
+#include "support/HeadlessPlatform.h"
+
+using namespace engine;
+using namespace game;
+
+TEST(PackagedRatePanel, TheFirstRatingOfANewCoupleGivesFiveStarsABadgeAndANewPicture) {
+    Log::SetConsole(false);
+    enginetest::TempDir data;
+    Platform p = enginetest::HeadlessPlatform(270, 480);
+    ASSERT_TRUE(p.render);
+    p.store = std::make_unique<MemoryKeyValueStore>();
+    EngineOptions eo;
+    eo.assetsRoot = BV_ASSET_DIR;
+    eo.dataFolder = data.Path();
+    eo.headless = true;
+    auto engine = std::make_unique<Engine>(eo, std::move(p));
+    ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
+    Object* rateRoot = Instantiate(*engine->GetResources().LoadTemplate("progress/RatePanel"));
+    Instantiate(*engine->GetResources().LoadTemplate("portraits/DollCapture"));
+    Rate* rate = rateRoot->GetComponent<Rate>();
+    ASSERT_NE(rate, nullptr);
+    std::vector<std::string> problems;
+    ValidateComponent(*rate, problems);
+    for (const auto& problem : problems) ADD_FAILURE() << problem;
+    for (auto& star : rate->stars) EXPECT_TRUE(star->GetComponent<AudioSource>() && star->GetComponent<AudioSource>()->clip);
+
+    GameDressUp* gd = GameDressUp::Instance.Get();
+    ASSERT_NE(gd, nullptr);
+    gd->BtnPlayFirstCouple();
+    for (int i = 0; i < 3; ++i) engine->Step(1.f / 60);
+    engine->GetRenderer().FinishCaptures();
+    const std::string file = DollImgLoading::CreateCoupleImagePath(gd->current_couple_id());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto before = std::filesystem::last_write_time(file);
+
+    PlayerPrefs::SetInt("current_save", gd->current_couple_id());
+    rate->BtnRate();
+    for (int i = 0; i < 150; ++i) engine->Step(1.f / 60);
+    engine->GetRenderer().FinishCaptures();
+    if (const char* keep = std::getenv("BV_KEEP_RATE_SCREEN")) {
+        std::string error;
+        engine->Facilities().images->SavePng(engine->GetRenderer().CaptureScreen(), keep, error);
+    }
+    EXPECT_EQ(rate->number_star, 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("save_achive_" + std::to_string(gd->current_couple_id())), 1);
+    EXPECT_TRUE(rate->achives[1]->ActiveSelf());
+    EXPECT_TRUE(rate->btnEndRate->ActiveSelf());
+    EXPECT_GT(std::filesystem::last_write_time(file), before) << "the picture is taken again after the rating";
+
+    GameDressUp::makePicture = nullptr;
+    GameDressUp::Instance = nullptr;
+    engine.reset();
+}
+
+// The wiring the dress-up scene gets: the two template lines and the rate button's binding.
+TEST(PackagedRatePanel, TheRateButtonOfTheScreenOpensThePanel) {
+    Log::SetConsole(false);
+    enginetest::TempDir data, overlay;
+    auto scene = nlohmann::json::parse(*Resources(BV_ASSET_DIR).LoadText("scenes/GameDressUp.json"));
+    // The packaged scene holds both templates; an older one without them gets them here.
+    for (const char* t : {"progress/RatePanel", "portraits/DollCapture"}) {
+        bool present = false;
+        for (auto& o : scene["objects"]) present = present || o.value("template", "") == t;
+        if (!present) scene["objects"].push_back({{"template", t}});
+    }
+    bool bound = false;
+    std::function<void(nlohmann::json&)> bind = [&](nlohmann::json& o) {
+        if (o.value("name", "") == "BtnRate")
+            for (auto& c : o["components"])
+                if (c["type"] == "Button") {
+                    c["onClick"] = {{{"target", "/Rate"}, {"component", "Rate"}, {"handler", "BtnRate"}}};
+                    bound = true;
+                }
+        if (o.contains("children"))
+            for (auto& child : o["children"]) bind(child);
+    };
+    for (auto& o : scene["objects"]) bind(o);
+    ASSERT_TRUE(bound);
+    overlay.Write("scenes/GameDressUp.json", scene.dump());
+
+    Platform p = enginetest::HeadlessPlatform(270, 480);
+    ASSERT_TRUE(p.render);
+    p.store = std::make_unique<MemoryKeyValueStore>();
+    EngineOptions eo;
+    eo.assetsRoot = BV_ASSET_DIR;
+    eo.overlayRoot = overlay.Path();
+    eo.dataFolder = data.Path();
+    eo.headless = true;
+    auto engine = std::make_unique<Engine>(eo, std::move(p));
+    ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
+    ASSERT_TRUE(GameDressUp::makePicture) << "the capture camera hooked itself to the screen";
+    GameDressUp::Instance->BtnPlayFirstCouple();
+    for (int i = 0; i < 3; ++i) engine->Step(1.f / 60);
+    Object* button = engine->GetWorld().Find("/Canvas/TopBar/BtnRate");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(Rate::Instance->panel_RATE->ActiveSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt("First_L"), 1);
+
+    GameDressUp::makePicture = nullptr;
+    GameDressUp::Instance = nullptr;
+    engine.reset();
+}
