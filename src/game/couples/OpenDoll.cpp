@@ -92,8 +92,12 @@ void SetText(const Ref<Text>& label, const std::string& value) {
     if (label) label->text = value;
 }
 
-bool SpriteNamed(const Ref<Image>& image, const char* name) {
-    return image && image->sprite && image->sprite->name == name;
+// Sprite names carry their art folder ("couples/select_icon_1"); the placeholders are known by the last part.
+bool SpriteNamed(const Ref<Image>& image, std::string_view name) {
+    if (!image || !image->sprite) return false;
+    std::string_view n = image->sprite->name;
+    if (const size_t slash = n.rfind('/'); slash != std::string_view::npos) n.remove_prefix(slash + 1);
+    return n == name;
 }
 
 } // namespace
