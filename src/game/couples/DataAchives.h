@@ -3,16 +3,16 @@
 // and delete controls. When a card after the first starts and the delete hint has never played, it
 // centres the list on the card marker and shows the hint for four seconds, once per device
 // ("finger_trash").
-#include <vector>
-
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
+
+#include <vector>
 
 namespace game {
 
 class DataAchives : public engine::Component {
     BV_COMPONENT(DataAchives, engine::Component)
-public:
+  public:
     static constexpr float kHintSeconds = 4;
 
     int id = 0; // index of the card in the list, from 0
@@ -26,7 +26,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     engine::Routine HideHint();
 };
 

@@ -3,10 +3,10 @@
 // hold localisation terms, turned into the current language when the profile window shows them.
 //
 // Ids: a girl's id is her index in the girls' list, a boy's id his index in the boys' list plus one.
+#include "engine/core/Reflection.h"
+
 #include <memory>
 #include <string>
-
-#include "engine/core/Reflection.h"
 
 namespace engine {
 class Sprite;
@@ -18,7 +18,7 @@ class Doll;
 
 class DataDoll : public engine::Component {
     BV_COMPONENT(DataDoll, engine::Component)
-public:
+  public:
     int id = 0;
     std::string name_doll;
     int ageDoll = 0;

@@ -1,15 +1,15 @@
 #pragma once
 // DialogDeleteCouple: the question whether to delete a couple. Show() keeps one callback; either
 // answer calls it once and hides the dialog.
-#include <functional>
-
 #include "engine/core/Reflection.h"
+
+#include <functional>
 
 namespace game {
 
 class DialogDeleteCouple : public engine::Component {
     BV_COMPONENT(DialogDeleteCouple, engine::Component)
-public:
+  public:
     using PlayerChoice = std::function<void(bool need_delete)>;
 
     void Show(PlayerChoice playerChoice);
@@ -17,7 +17,7 @@ public:
     void OnBtnYes();
     void OnBtnNo();
 
-private:
+  private:
     void Answer(bool need_delete);
     PlayerChoice _playerChoice;
 };

@@ -2,9 +2,6 @@
 // deleting couples.
 #include "game/couples/OpenDoll.h"
 
-#include <algorithm>
-#include <filesystem>
-
 #include "app/localisation/Localization.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
@@ -23,6 +20,9 @@
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
 #include "game/persistence/SaveManager.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace game {
 
@@ -145,7 +145,8 @@ Doll* OpenDoll::TemplateOf(const DataDoll& data) const {
 }
 
 std::string OpenDoll::CoupleImagePath(int coupleId) {
-    return (std::filesystem::path(Application::PersistentDataPath()) / ("DollImage_" + std::to_string(coupleId))).string();
+    return (std::filesystem::path(Application::PersistentDataPath()) / ("DollImage_" + std::to_string(coupleId)))
+        .string();
 }
 
 // --- new couple -----------------------------------------------------------------------------------
@@ -341,7 +342,8 @@ void OpenDoll::StartOnFirstCity() {
         boy = BoyById(m.boy_num);
         if (!girl || !boy) {
             Log::Error("OpenDoll: couple " + std::to_string(screen->current_couple_id()) + " names girl " +
-                       std::to_string(m.girl_num) + " and boy " + std::to_string(m.boy_num) + ", outside the doll lists");
+                       std::to_string(m.girl_num) + " and boy " + std::to_string(m.boy_num) +
+                       ", outside the doll lists");
             return;
         }
         PlayerPrefs::SetInt(keys::enum_boy, m.boy_num);
@@ -392,8 +394,10 @@ void OpenDoll::DeleteCoupleFunc(Object* obj) {
     SaveManager::DeleteSave(coupleId);
     const std::string path = CoupleImagePath(coupleId);
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) std::filesystem::remove(path, ec);
-    else Log::Info("BlanckScreen");
+    if (std::filesystem::exists(path, ec))
+        std::filesystem::remove(path, ec);
+    else
+        Log::Info("BlanckScreen");
     if (ec) Log::Error("OpenDoll: could not delete '" + path + "': " + ec.message());
     if (podiumManager) podiumManager->LoadPodiums();
 }

@@ -9,12 +9,12 @@
 //
 // The city panel is its own piece: it plugs its operations into `cityPanel`. Without it, Go and a
 // tap on a card start the couple at once in the first city (StartOnFirstCity).
+#include "engine/core/Reflection.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Reflection.h"
 
 namespace engine {
 class Image;
@@ -32,7 +32,7 @@ class PodiumManager;
 
 class OpenDoll : public engine::Component {
     BV_COMPONENT(OpenDoll, engine::Component)
-public:
+  public:
     static constexpr float kArrowVelocity = 320;
     static constexpr float kClampMin = 0.0001f;
     static constexpr float kClampMax = 0.9999f;
@@ -53,7 +53,7 @@ public:
     std::vector<engine::Ref<Doll>> boys;
 
     // Screen elements.
-    engine::Ref<engine::Object> couples;        // the couples list
+    engine::Ref<engine::Object> couples;         // the couples list
     engine::Ref<engine::ScrollRect> scrollGirls; // the girls' list
     engine::Ref<engine::ScrollRect> scrollBoys;  // the boys' list
     engine::Ref<engine::Image> icon_girl;
@@ -88,8 +88,8 @@ public:
     engine::Ref<Doll> select_boy;
     int id_girl = 0;
     int id_boy = 0;
-    engine::Ref<engine::Object> select_bg; // the chosen city (set by the city panel)
-    int enum_value = 0;                    // 1 once a boy is confirmed in this choice
+    engine::Ref<engine::Object> select_bg;          // the chosen city (set by the city panel)
+    int enum_value = 0;                             // 1 once a boy is confirmed in this choice
     engine::Ref<engine::ScrollRect> scrollRectDoll; // the arrows' target
     engine::Ref<DataDoll> datadoll;                 // shown in the profile window
 
@@ -128,7 +128,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void FillProfile(const DataDoll& data);
     int _localize = 0;
     void ShowGoIfBothChosen();

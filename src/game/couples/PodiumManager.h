@@ -1,9 +1,9 @@
 #pragma once
 // PodiumManager: the list of couple cards, one per stored couple in creation order, followed by the
 // plus card. The list is rebuilt each time it becomes active and after each deletion.
-#include <vector>
-
 #include "engine/core/Reflection.h"
+
+#include <vector>
 
 namespace game {
 
@@ -12,7 +12,7 @@ class OpenDoll;
 
 class PodiumManager : public engine::Component {
     BV_COMPONENT(PodiumManager, engine::Component)
-public:
+  public:
     engine::Ref<engine::Object> podium_default; // card template
     engine::Ref<engine::Object> panelPodiums;   // card parent
     std::vector<engine::Ref<DataAchives>> podiums;
@@ -31,7 +31,7 @@ public:
 
     void OnEnable() override;
 
-private:
+  private:
     void FitContent();
 };
 

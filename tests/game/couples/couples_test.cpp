@@ -1,14 +1,6 @@
 // The couples screen over the packaged dress-up scene, catalogue and couples template, with a real
 // SQLite store: the card list and ids, the doll choice and the Go button, the long press, the delete
 // dialog and hint, the plus and back counters, continuing a couple, and the profile texts.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "app/localisation/Localization.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
@@ -16,11 +8,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextCache.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -40,6 +32,13 @@
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
 using namespace engine;
 using namespace game;
 
@@ -49,7 +48,7 @@ constexpr int kWidth = 540, kHeight = 960;
 const char* const kLanguages[] = {"en", "es", "de", "ru"};
 
 class CouplesScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetConsole(false);
         // The screen's terms, as the language files will carry them.
@@ -298,7 +297,8 @@ TEST_F(CouplesScreen, EveryProfileIsTranslatedAndFitsItsBoxes) {
     Renderer& renderer = engine->GetRenderer();
     std::vector<Object*> entries;
     for (const char* list : {"ScrollGirls", "ScrollBoys"})
-        for (size_t i = 0; Object* e = Find(std::string(list) + "/Viewport/Content")->Child(i); ++i) entries.push_back(e);
+        for (size_t i = 0; Object* e = Find(std::string(list) + "/Viewport/Content")->Child(i); ++i)
+            entries.push_back(e);
     ASSERT_EQ(entries.size(), DressUpCatalogue().Girls().size() + DressUpCatalogue().Boys().size());
     for (const char* lang : kLanguages) {
         l10n.SetCurrentLanguage(lang);
@@ -306,9 +306,9 @@ TEST_F(CouplesScreen, EveryProfileIsTranslatedAndFitsItsBoxes) {
             SCOPED_TRACE(std::string(lang) + " " + entry->Name());
             const DataDoll& d = *entry->GetComponent<DataDoll>();
             od.BtnIconPerson(entry->GetComponentInParent<ScrollRect>());
-            for (const std::string* term : {&d.name_doll, &d.amplua_doll, &d.growth_dollt, &d.hight_dollt,
-                                            &d.character_doll, &d.hobbi_doll, &d.music_doll, &d.zodiac_doll,
-                                            &d.food_doll, &d.pet_doll})
+            for (const std::string* term :
+                 {&d.name_doll, &d.amplua_doll, &d.growth_dollt, &d.hight_dollt, &d.character_doll, &d.hobbi_doll,
+                  &d.music_doll, &d.zodiac_doll, &d.food_doll, &d.pet_doll})
                 EXPECT_TRUE(l10n.Term(*term).has_value()) << *term;
             od.ShowDataDoll(entry);
             Frames(1);
