@@ -115,13 +115,17 @@ class CouplesScreen : public ::testing::Test {
         return nullptr;
     }
     static std::string SpriteOf(const Ref<Image>& image) { return image && image->sprite ? image->sprite->name : ""; }
-    // Opens the profile of list entry `path` and confirms it.
-    void Confirm(OpenDoll& od, const std::string& path) {
-        Object* entry = Find(path);
-        ASSERT_NE(entry, nullptr) << path;
-        od.ShowDataDoll(entry);
+    // Taps a control through its authored bindings.
+    void Tap(const std::string& path) {
+        Object* o = Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->GetComponent<Button>()->onClick.Invoke();
+    }
+    // Opens the profile of list entry `path` and confirms it, through the screen's buttons.
+    void Confirm(OpenDoll&, const std::string& path) {
+        Tap(path);
         ASSERT_TRUE(Shown("Profile"));
-        od.Yes();
+        Tap("Profile/Card/BtnYes");
     }
     // Makes a couple on the screen: plus (unless it is the first), girl, boy, Go.
     void MakeCouple(OpenDoll& od, const std::string& girl, const std::string& boy) {
@@ -180,11 +184,11 @@ TEST_F(CouplesScreen, DeletingTheSecondOfThreeCouplesKeepsIdsAndTheNextCoupleIsF
     // "No" keeps the couple; "Yes" deletes it and its picture.
     od.DeleteCouple(Card(2)->FindChild("BtnDelete"));
     ASSERT_TRUE(Shown("DialogDelete"));
-    od.dialogDeleteCouple->OnBtnNo();
+    Tap("DialogDelete/Card/BtnNo");
     EXPECT_FALSE(Shown("DialogDelete"));
     EXPECT_EQ(SaveManager::GetSavesIndexes(), (std::vector<int>{1, 2, 3}));
     od.DeleteCouple(Card(2)->FindChild("BtnDelete"));
-    od.dialogDeleteCouple->OnBtnYes();
+    Tap("DialogDelete/Card/BtnYes");
     EXPECT_FALSE(Shown("DialogDelete"));
     EXPECT_FALSE(std::filesystem::exists(OpenDoll::CoupleImagePath(2)));
     EXPECT_TRUE(std::filesystem::exists(OpenDoll::CoupleImagePath(1)));
@@ -245,7 +249,7 @@ TEST_F(CouplesScreen, GirlThenBoyThenGirlKeepsTheGirlsListAndShowsGoOnceBothAreC
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.entry);
-        if (std::string(s.entry).starts_with("ScrollGirls")) od.BtnIconPerson(od.scrollGirls.Get());
+        if (std::string(s.entry).starts_with("ScrollGirls")) Tap("IconGirl");
         Confirm(od, s.entry);
         EXPECT_FALSE(Shown("Profile"));
         EXPECT_EQ(Shown("ScrollGirls"), s.girls);
@@ -261,12 +265,12 @@ TEST_F(CouplesScreen, GirlThenBoyThenGirlKeepsTheGirlsListAndShowsGoOnceBothAreC
     EXPECT_EQ(od.select_boy.Get(), DressUpCatalogue().Boys()[1].Get());
 
     // "No" closes the window and changes nothing.
-    od.ShowDataDoll(Find("ScrollGirls/Viewport/Content/Girl1"));
-    od.No();
+    Tap("ScrollGirls/Viewport/Content/Girl1");
+    Tap("Profile/Card/BtnNo");
     EXPECT_FALSE(Shown("Profile"));
     EXPECT_EQ(SpriteOf(od.icon_girl), "dolls/girl/girl_3");
 
-    od.BtnGo();
+    Tap("BtnGo");
     Frames(2);
     ASSERT_TRUE(GameDressUp::Instance->doll_1 && GameDressUp::Instance->doll_2);
     EXPECT_EQ(GameDressUp::Instance->doll_1->GetObject()->Name(), "Girl_3(Clone)");
