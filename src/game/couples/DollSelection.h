@@ -1,0 +1,23 @@
+#pragma once
+// DollSelection: an older holder of the chosen doll templates, kept for the data that binds it.
+// Nothing reads it; its city buttons do nothing.
+#include "engine/core/Reflection.h"
+
+namespace game {
+
+class DollSelection : public engine::Component {
+    BV_COMPONENT(DollSelection, engine::Component)
+  public:
+    static inline engine::Ref<DollSelection> Instance;
+    engine::Ref<engine::Object> girl;
+    engine::Ref<engine::Object> boy;
+
+    void BtnDollGirl(engine::Object* doll) { girl = doll; }
+    void BtnDollBoy(engine::Object* doll) { boy = doll; }
+    void BtnCity() {}
+    void BtnOkEnumDoll() {}
+
+    void Awake() override { Instance = this; }
+};
+
+} // namespace game

@@ -1,0 +1,405 @@
+// The couples screen: the card list, the doll choice with its profile window, continuing and
+// deleting couples.
+#include "game/couples/OpenDoll.h"
+
+#include "app/localisation/Localization.h"
+#include "engine/assets/Sprite.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/couples/DataAchives.h"
+#include "game/couples/DataDoll.h"
+#include "game/couples/DialogDeleteCouple.h"
+#include "game/couples/PodiumManager.h"
+#include "game/dressup/GameDressUp.h"
+#include "game/items/CatalogueLoader.h"
+#include "game/items/Doll.h"
+#include "game/persistence/Keys.h"
+#include "game/persistence/Prefs.h"
+#include "game/persistence/SaveManager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace game {
+
+using namespace engine;
+
+BV_REFLECT(OpenDoll) {
+    t.Field("girls", &OpenDoll::girls, CanBeEmpty);
+    t.Field("boys", &OpenDoll::boys, CanBeEmpty);
+    t.Field("couples", &OpenDoll::couples);
+    t.Field("scrollGirls", &OpenDoll::scrollGirls);
+    t.Field("scrollBoys", &OpenDoll::scrollBoys);
+    t.Field("icon_girl", &OpenDoll::icon_girl);
+    t.Field("icon_boy", &OpenDoll::icon_boy);
+    t.Field("default_icon_girl", &OpenDoll::default_icon_girl);
+    t.Field("default_icon_boy", &OpenDoll::default_icon_boy);
+    t.Field("arrowLeft", &OpenDoll::arrowLeft);
+    t.Field("arrowRight", &OpenDoll::arrowRight);
+    t.Field("btn_go", &OpenDoll::btn_go);
+    t.Field("btn_back", &OpenDoll::btn_back, CanBeNull);
+    t.Field("podiumManager", &OpenDoll::podiumManager);
+    t.Field("dialogDeleteCouple", &OpenDoll::dialogDeleteCouple);
+    t.Field("panel_profile", &OpenDoll::panel_profile);
+    t.Field("img_ava", &OpenDoll::img_ava);
+    t.Field("txt_name", &OpenDoll::txt_name);
+    t.Field("txt_age", &OpenDoll::txt_age);
+    t.Field("txt_amplua", &OpenDoll::txt_amplua);
+    t.Field("txt_growth", &OpenDoll::txt_growth);
+    t.Field("txt_hight", &OpenDoll::txt_hight);
+    t.Field("txt_character", &OpenDoll::txt_character);
+    t.Field("txt_hobbi", &OpenDoll::txt_hobbi);
+    t.Field("txt_music", &OpenDoll::txt_music);
+    t.Field("txt_zodiac", &OpenDoll::txt_zodiac);
+    t.Field("txt_food", &OpenDoll::txt_food);
+    t.Field("txt_pet", &OpenDoll::txt_pet);
+    t.Field("tutor_tap", &OpenDoll::tutor_tap, CanBeNull);
+    t.Handler("BtnPlusCouple", &OpenDoll::BtnPlusCouple);
+    t.Handler("ShowDataDoll", &OpenDoll::ShowDataDoll);
+    t.Handler("Yes", &OpenDoll::Yes);
+    t.Handler("No", &OpenDoll::No);
+    t.Handler("BtnIconPerson", &OpenDoll::BtnIconPerson);
+    t.Handler("ScrollLeftItemGroupsList", &OpenDoll::ScrollLeftItemGroupsList);
+    t.Handler("ScrollRightItemGroupsList", &OpenDoll::ScrollRightItemGroupsList);
+    t.Handler("BtnGo", &OpenDoll::BtnGo);
+    t.Handler("BtnCouplePress", &OpenDoll::BtnCouplePress);
+    t.Handler("DeleteCouple", static_cast<void (OpenDoll::*)(Object*)>(&OpenDoll::DeleteCouple));
+    t.Handler("BtnBack", &OpenDoll::BtnBack);
+    t.Handler("ResetDollSelection", &OpenDoll::ResetDollSelection);
+    t.Handler("BtnGoEnumCouple", &OpenDoll::BtnGoEnumCouple);
+    t.Handler("ClampScrollPosition", &OpenDoll::ClampScrollPosition);
+}
+
+namespace {
+
+void Show(const Ref<Object>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+void Show(Component* c, bool on) {
+    if (c) c->GetObject()->SetActive(on);
+}
+
+std::string Localised(const std::string& term) {
+    if (term.empty()) return {};
+    return app::Localization::Get().TermOr(term, term);
+}
+
+void SetText(const Ref<Text>& label, const std::string& value) {
+    if (label) label->text = value;
+}
+
+// Sprite names carry their art folder ("couples/select_icon_1"); the placeholders are known by the last part.
+bool SpriteNamed(const Ref<Image>& image, std::string_view name) {
+    if (!image || !image->sprite) return false;
+    std::string_view n = image->sprite->name;
+    if (const size_t slash = n.rfind('/'); slash != std::string_view::npos) n.remove_prefix(slash + 1);
+    return n == name;
+}
+
+} // namespace
+
+void OpenDoll::Awake() {
+    if (!Instance) Instance = this;
+    // The catalogue's doll order is the id order.
+    if (girls.empty() || boys.empty()) {
+        Catalogue& catalogue = DressUpCatalogue();
+        if (girls.empty()) girls = catalogue.Girls();
+        if (boys.empty()) boys = catalogue.Boys();
+    }
+}
+
+void OpenDoll::OnEnable() {
+    // The open profile follows a change of language.
+    _localize = app::Localization::Get().OnLocalizeEvent.Subscribe([this] {
+        if (datadoll && panel_profile && panel_profile->ActiveSelf()) FillProfile(*datadoll);
+    });
+}
+
+void OpenDoll::OnDisable() {
+    if (_localize)
+        if (auto* l10n = app::Localization::Find()) l10n->OnLocalizeEvent.Unsubscribe(_localize);
+    _localize = 0;
+}
+
+void OpenDoll::OnDestroy() {
+    if (Instance.Get() == this) Instance = nullptr;
+}
+
+Doll* OpenDoll::GirlById(int girlId) const {
+    if (girlId < 0 || girlId >= static_cast<int>(girls.size())) return nullptr;
+    return girls[static_cast<size_t>(girlId)].Get();
+}
+
+Doll* OpenDoll::BoyById(int boyId) const {
+    if (boyId < 1 || boyId > static_cast<int>(boys.size())) return nullptr;
+    return boys[static_cast<size_t>(boyId - 1)].Get();
+}
+
+Doll* OpenDoll::TemplateOf(const DataDoll& data) const {
+    if (data.prefab_doll) return data.prefab_doll.Get();
+    return data.IsBoy() ? BoyById(data.id) : GirlById(data.id);
+}
+
+std::string OpenDoll::CoupleImagePath(int coupleId) {
+    return (std::filesystem::path(Application::PersistentDataPath()) / ("DollImage_" + std::to_string(coupleId)))
+        .string();
+}
+
+// --- new couple -----------------------------------------------------------------------------------
+
+void OpenDoll::BtnPlusCouple() {
+    ResetDollSelection();
+    Show(couples, false);
+    Show(scrollGirls.Get(), true);
+    Show(icon_girl.Get(), true);
+    Show(icon_boy.Get(), true);
+    Show(arrowLeft, true);
+    Show(arrowRight, true);
+    if (icon_girl) icon_girl->sprite = default_icon_girl;
+    if (icon_boy) icon_boy->sprite = default_icon_boy;
+    scrollRectDoll = scrollGirls;
+
+    Prefs::save_count.Set(Prefs::save_count.Get() + 1);
+    Prefs::current_save.Set(Prefs::save_count.Get() + 1);
+    Prefs::new_couple_pressed.Set(1);
+    PlayerPrefs::SetInt(keys::create_new_couple, 1);
+    Log::Info("current_save = " + std::to_string(Prefs::current_save.Get()));
+}
+
+void OpenDoll::BtnBack() {
+    Prefs::new_couple_pressed.Set(0);
+    Show(scrollGirls.Get(), false);
+    Show(scrollBoys.Get(), false);
+    Show(couples, true);
+    if (icon_girl) icon_girl->sprite = default_icon_girl;
+    if (icon_boy) icon_boy->sprite = default_icon_boy;
+    Show(icon_girl.Get(), false);
+    Show(icon_boy.Get(), false);
+    Show(btn_go, false);
+    Show(arrowLeft, false);
+    Show(arrowRight, false);
+    Prefs::save_count.Set(Prefs::save_count.Get() - 1);
+}
+
+void OpenDoll::ResetDollSelection() {
+    Show(scrollGirls.Get(), false);
+    Show(scrollBoys.Get(), false);
+    Show(couples, true);
+    if (cityPanel.Close) cityPanel.Close();
+    Show(btn_go, false);
+    Show(arrowLeft, false);
+    Show(arrowRight, false);
+}
+
+// --- doll choice ----------------------------------------------------------------------------------
+
+void OpenDoll::ShowDataDoll(Object* entry) {
+    DataDoll* data = entry ? entry->GetComponent<DataDoll>() : nullptr;
+    if (!data) {
+        Log::Error("OpenDoll: '" + (entry ? entry->Name() : std::string("nothing")) + "' has no DataDoll");
+        return;
+    }
+    datadoll = data;
+    FillProfile(*data);
+    Show(panel_profile, true);
+    if (!Prefs::IsTutor_Complete.Get()) Show(tutor_tap, true);
+}
+
+void OpenDoll::FillProfile(const DataDoll& d) {
+    SetText(txt_name, Localised(d.name_doll));
+    SetText(txt_age, std::to_string(d.ageDoll));
+    SetText(txt_amplua, Localised(d.amplua_doll));
+    SetText(txt_growth, Localised(d.growth_dollt) + " " + std::to_string(d.growth_doll));
+    SetText(txt_hight, Localised(d.hight_dollt) + " " + std::to_string(d.hight_doll));
+    SetText(txt_character, Localised(d.character_doll));
+    SetText(txt_hobbi, Localised(d.hobbi_doll));
+    SetText(txt_music, Localised(d.music_doll));
+    SetText(txt_zodiac, Localised(d.zodiac_doll));
+    SetText(txt_food, Localised(d.food_doll));
+    SetText(txt_pet, Localised(d.pet_doll));
+    if (img_ava) img_ava->sprite = d.ava;
+}
+
+void OpenDoll::No() { Show(panel_profile, false); }
+
+void OpenDoll::Yes() {
+    Show(panel_profile, false);
+    if (!datadoll) return;
+    const DataDoll& data = *datadoll;
+    if (data.IsGirl()) {
+        if (icon_girl) icon_girl->sprite = data.ava;
+        if (enum_value == 0) {
+            Show(scrollBoys.Get(), true);
+            Show(scrollGirls.Get(), false);
+            scrollRectDoll = scrollBoys;
+        }
+        select_girl = TemplateOf(data);
+        id_girl = data.id;
+    } else if (data.IsBoy()) {
+        if (icon_boy) icon_boy->sprite = data.ava;
+        select_boy = TemplateOf(data);
+        id_boy = data.id;
+        PlayerPrefs::SetInt(keys::enum_boy, data.id);
+        enum_value = 1;
+    } else {
+        Log::Error("OpenDoll: the profile '" + datadoll->GetObject()->Name() + "' has gender '" + data.gender +
+                   "', not girl or boy");
+    }
+    ShowGoIfBothChosen();
+}
+
+void OpenDoll::ShowGoIfBothChosen() {
+    if (!icon_girl || !icon_boy || !icon_girl->sprite || !icon_boy->sprite) return;
+    if (!SpriteNamed(icon_boy, kBoyPlaceholder) && !SpriteNamed(icon_girl, kGirlPlaceholder)) Show(btn_go, true);
+}
+
+void OpenDoll::BtnIconPerson(ScrollRect* scroll) {
+    Show(scrollGirls.Get(), false);
+    Show(scrollBoys.Get(), false);
+    if (!scroll) return;
+    Show(scroll, true);
+    scrollRectDoll = scroll;
+}
+
+void OpenDoll::ScrollLeftItemGroupsList() {
+    if (scrollRectDoll) scrollRectDoll->SetVelocity(scrollRectDoll->Velocity() + Vec2{kArrowVelocity, 0});
+}
+
+void OpenDoll::ScrollRightItemGroupsList() {
+    if (scrollRectDoll) scrollRectDoll->SetVelocity(scrollRectDoll->Velocity() - Vec2{kArrowVelocity, 0});
+}
+
+void OpenDoll::ClampScrollPosition(ScrollRect* scrollRect) {
+    if (!scrollRect) return;
+    auto* rt = scrollRect->GetObject()->GetComponent<RectTransform>();
+    if (!rt) return;
+    const RectF r = rt->LocalRect();
+    if (r.w > r.h) {
+        const float p = scrollRect->HorizontalNormalizedPosition();
+        const float c = std::clamp(p, kClampMin, kClampMax);
+        if (c != p) scrollRect->SetHorizontalNormalizedPosition(c);
+    } else {
+        const float p = scrollRect->VerticalNormalizedPosition();
+        const float c = std::clamp(p, kClampMin, kClampMax);
+        if (c != p) scrollRect->SetVerticalNormalizedPosition(c);
+    }
+}
+
+// --- starting -------------------------------------------------------------------------------------
+
+void OpenDoll::BtnGo() {
+    if (cityPanel.CheckingLockCity) {
+        if (cityPanel.Open) cityPanel.Open();
+        cityPanel.CheckingLockCity(false);
+        Prefs::break_city_.Set(1);
+        return;
+    }
+    Prefs::break_city_.Set(1);
+    StartOnFirstCity();
+}
+
+void OpenDoll::BtnCouplePress(Object* obj) {
+    DataAchives* card = obj ? obj->GetComponentInParent<DataAchives>() : nullptr;
+    if (!card) {
+        Log::Error("OpenDoll: a couple was pressed outside a couple card");
+        return;
+    }
+    if (GameDressUp::Instance) GameDressUp::Instance->set_current_couple_id(card->couple_id);
+    Prefs::current_save.Set(card->couple_id);
+    // Continuing a couple never counts a visit towards the next city.
+    Prefs::break_city_.Set(1);
+    if (cityPanel.CheckingLockCity) {
+        if (cityPanel.Open) cityPanel.Open();
+        cityPanel.CheckingLockCity(false);
+        return;
+    }
+    StartOnFirstCity();
+}
+
+void OpenDoll::StartOnFirstCity() {
+    GameDressUp* screen = GameDressUp::Instance.Get();
+    if (!screen) {
+        Log::Error("OpenDoll: no dress-up screen to start the couple on");
+        return;
+    }
+    Doll* girl = nullptr;
+    Doll* boy = nullptr;
+    if (Prefs::new_couple_pressed.Get() == 1) {
+        girl = select_girl.Get();
+        boy = select_boy.Get();
+        if (!girl || !boy) {
+            Log::Error("OpenDoll: a new couple needs a girl and a boy");
+            return;
+        }
+        screen->set_current_couple_id(SaveManager::AddSave(id_boy, id_girl, 0));
+    } else {
+        const CoupleMembers m = SaveManager::ReadSave(screen->current_couple_id());
+        girl = GirlById(m.girl_num);
+        boy = BoyById(m.boy_num);
+        if (!girl || !boy) {
+            Log::Error("OpenDoll: couple " + std::to_string(screen->current_couple_id()) + " names girl " +
+                       std::to_string(m.girl_num) + " and boy " + std::to_string(m.boy_num) +
+                       ", outside the doll lists");
+            return;
+        }
+        PlayerPrefs::SetInt(keys::enum_boy, m.boy_num);
+    }
+    if (icon_girl) icon_girl->sprite = girl->ava;
+    if (icon_boy) icon_boy->sprite = boy->ava;
+    const auto& defaults = DressUpCatalogue().EquippedByDefault();
+    if (!defaults.empty()) {
+        if (screen->itemsEquippedByDefault.empty()) screen->itemsEquippedByDefault.resize(1);
+        screen->itemsEquippedByDefault[0] = defaults[0];
+    }
+    Prefs::amountrate.Set(0);
+    screen->StartGameWithDoll(*girl, *boy);
+    enum_value = 0;
+}
+
+void OpenDoll::BtnGoEnumCouple() {
+    if (!GameDressUp::Instance || !select_girl || !select_boy) return;
+    GameDressUp::Instance->StartGameWithDoll(*select_girl, *select_boy);
+}
+
+// --- deleting -------------------------------------------------------------------------------------
+
+void OpenDoll::DeleteCouple(Object* obj) {
+    if (!dialogDeleteCouple) {
+        Log::Error("OpenDoll: no delete dialog; the couple stays");
+        return;
+    }
+    Ref<Object> target = obj;
+    Ref<OpenDoll> self = this;
+    dialogDeleteCouple->Show([target, self](bool need_delete) {
+        if (need_delete && target && self) self->DeleteCoupleFunc(target.Get());
+    });
+}
+
+void OpenDoll::DeleteCouple(Object* obj, bool choice) {
+    if (choice) DeleteCoupleFunc(obj);
+}
+
+void OpenDoll::DeleteCoupleFunc(Object* obj) {
+    DataAchives* card = obj ? obj->GetComponentInParent<DataAchives>() : nullptr;
+    if (!card) {
+        Log::Error("OpenDoll: nothing to delete outside a couple card");
+        return;
+    }
+    const int coupleId = card->couple_id;
+    Log::Info(std::to_string(coupleId));
+    SaveManager::DeleteSave(coupleId);
+    const std::string path = CoupleImagePath(coupleId);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        std::filesystem::remove(path, ec);
+    else
+        Log::Info("BlanckScreen");
+    if (ec) Log::Error("OpenDoll: could not delete '" + path + "': " + ec.message());
+    if (podiumManager) podiumManager->LoadPodiums();
+}
+
+} // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+// PodiumManager: the list of couple cards, one per stored couple in creation order, followed by the
+// plus card. The list is rebuilt each time it becomes active and after each deletion.
+#include "engine/core/Reflection.h"
+
+#include <vector>
+
+namespace game {
+
+class DataAchives;
+class OpenDoll;
+
+class PodiumManager : public engine::Component {
+    BV_COMPONENT(PodiumManager, engine::Component)
+  public:
+    engine::Ref<engine::Object> podium_default; // card template
+    engine::Ref<engine::Object> panelPodiums;   // card parent
+    std::vector<engine::Ref<DataAchives>> podiums;
+    engine::Ref<engine::Object> plus;
+    // Takes the cards' presses and delete buttons (empty: OpenDoll::Instance). Cards are made at run
+    // time from a template, so their controls are wired here rather than in data.
+    engine::Ref<OpenDoll> opendoll;
+    // The list's centre marker, handed to each card for the delete hint.
+    engine::Ref<engine::Object> centr;
+
+    void LoadPodiums();
+    // `girl_id` is not used: a card shows its couple through the couple id.
+    DataAchives* CreateNewPodium(int index, int boy_id, int girl_id, int couple_id);
+    // Hides every card's delete button and enables its button again.
+    void ClearButtonsDelete();
+
+    void OnEnable() override;
+
+  private:
+    void FitContent();
+};
+
+} // namespace game

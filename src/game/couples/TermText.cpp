@@ -1,0 +1,28 @@
+#include "game/couples/TermText.h"
+
+#include "app/localisation/Localization.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+
+namespace game {
+
+using namespace engine;
+
+BV_REFLECT(TermText) { t.Field("term", &TermText::term); }
+
+void TermText::Refresh() {
+    if (auto* label = GetObject()->GetComponent<Text>()) label->text = app::Localization::Get().TermOr(term, term);
+}
+
+void TermText::OnEnable() {
+    Refresh();
+    _subscription = app::Localization::Get().OnLocalizeEvent.Subscribe([this] { Refresh(); });
+}
+
+void TermText::OnDisable() {
+    if (_subscription)
+        if (auto* l10n = app::Localization::Find()) l10n->OnLocalizeEvent.Unsubscribe(_subscription);
+    _subscription = 0;
+}
+
+} // namespace game

@@ -1,0 +1,475 @@
+// The couples screen over the packaged dress-up scene, catalogue and couples template, with a real
+// SQLite store: the card list and ids, the doll choice and the Go button, the long press, the delete
+// dialog and hint, the plus and back counters, continuing a couple, and the profile texts.
+#include "app/localisation/Localization.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/store/SqliteKeyValueStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/couples/ButtonCouples.h"
+#include "game/couples/DataAchives.h"
+#include "game/couples/DataDoll.h"
+#include "game/couples/DialogDeleteCouple.h"
+#include "game/couples/OpenDoll.h"
+#include "game/couples/PodiumManager.h"
+#include "game/dressup/GameDressUp.h"
+#include "game/items/CatalogueLoader.h"
+#include "game/persistence/Keys.h"
+#include "game/persistence/Prefs.h"
+#include "game/persistence/RestoringDollState.h"
+#include "game/persistence/SaveManager.h"
+#include "support/EngineFixture.h"
+#include "support/HeadlessPlatform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+const char* const kLanguages[] = {"en", "es", "de", "ru"};
+
+class CouplesScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetConsole(false);
+        OpenDoll::cityPanel = {};
+        StartEngine();
+    }
+    void TearDown() override {
+        OpenDoll::cityPanel = {};
+        GameDressUp::Instance = nullptr;
+        OpenDoll::Instance = nullptr;
+        engine.reset();
+        RestoringDollState::Inst().ClearTempSave();
+    }
+    void StartEngine() {
+        Platform p = enginetest::HeadlessPlatform(kWidth, kHeight);
+        ASSERT_TRUE(p.render);
+        p.store = SqliteKeyValueStore::Open(data.Path() + "/store.sqlite");
+        ASSERT_TRUE(p.store);
+        EngineOptions eo;
+        eo.assetsRoot = BV_ASSET_DIR;
+        eo.overlayRoot = overlay.Path();
+        eo.dataFolder = data.Path();
+        eo.headless = true;
+        engine = std::make_unique<Engine>(eo, std::move(p));
+    }
+    // The dress-up scene with the couples template under its couple panel, one frame in.
+    OpenDoll& LoadScreen() {
+        GameDressUp::Instance = nullptr;
+        OpenDoll::Instance = nullptr;
+        EXPECT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
+        Object* panel = engine->GetWorld().Find("/Canvas/PanelDollSelection");
+        EXPECT_NE(panel, nullptr);
+        Object* tmpl = engine->GetResources().LoadTemplate("couples/Couples");
+        EXPECT_NE(tmpl, nullptr);
+        screen = Instantiate(*tmpl, panel, false);
+        Frames(1);
+        EXPECT_NE(OpenDoll::Instance.Get(), nullptr);
+        return *OpenDoll::Instance;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Step(1.f / 60);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+    Object* Find(const std::string& path) const { return screen->FindChild(path); }
+    bool Shown(const std::string& path) const {
+        Object* o = Find(path);
+        return o && o->ActiveInHierarchy();
+    }
+    std::vector<int> CardCouples() const {
+        std::vector<int> ids;
+        for (auto& card : OpenDoll::Instance->podiumManager->podiums)
+            if (card) ids.push_back(card->couple_id);
+        return ids;
+    }
+    Object* Card(int coupleId) const {
+        for (auto& card : OpenDoll::Instance->podiumManager->podiums)
+            if (card && card->couple_id == coupleId) return card->GetObject();
+        return nullptr;
+    }
+    static std::string SpriteOf(const Ref<Image>& image) { return image && image->sprite ? image->sprite->name : ""; }
+    // Taps a control through its authored bindings.
+    void Tap(const std::string& path) {
+        Object* o = Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->GetComponent<Button>()->onClick.Invoke();
+    }
+    // Opens the profile of list entry `path` and confirms it, through the screen's buttons.
+    void Confirm(OpenDoll&, const std::string& path) {
+        Tap(path);
+        ASSERT_TRUE(Shown("Profile"));
+        Tap("Profile/Card/BtnYes");
+    }
+    // Makes a couple on the screen: plus (unless it is the first), girl, boy, Go.
+    void MakeCouple(OpenDoll& od, const std::string& girl, const std::string& boy) {
+        if (!SaveManager::GetSavesIndexes().empty()) od.BtnPlusCouple();
+        Confirm(od, girl);
+        Confirm(od, boy);
+        ASSERT_TRUE(Shown("BtnGo"));
+        od.BtnGo();
+        Frames(2);
+    }
+    // Presses with the mouse at the centre of `o` for `seconds`, then releases.
+    void Press(Object* o, float seconds) {
+        const RectF r = o->GetComponent<RectTransform>()->ScreenRect();
+        const Vec2 c{r.x + r.w / 2, kHeight - (r.y + r.h / 2)};
+        RawEvent e;
+        e.type = RawEvent::Type::PointerDown;
+        e.position = c;
+        Input::Inject(e);
+        Seconds(seconds);
+        e.type = RawEvent::Type::PointerUp;
+        Input::Inject(e);
+        Frames(2);
+    }
+    void BackToCouples() {
+        GameDressUp::Instance->ExitToMenu();
+        OpenDoll::Instance->ResetDollSelection();
+        Frames(2);
+    }
+
+    enginetest::TempDir overlay, data;
+    std::unique_ptr<Engine> engine;
+    Object* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(CouplesScreen, FirstRunOpensTheGirlsListAndForecastsCoupleOne) {
+    OpenDoll& od = LoadScreen();
+    EXPECT_FALSE(Shown("CouplesList"));
+    EXPECT_TRUE(Shown("ScrollGirls"));
+    EXPECT_FALSE(Shown("ScrollBoys"));
+    EXPECT_TRUE(Shown("IconGirl") && Shown("IconBoy") && Shown("ArrowLeft") && Shown("ArrowRight"));
+    EXPECT_FALSE(Shown("BtnGo"));
+    EXPECT_EQ(Prefs::current_save.Get(), 1);
+    EXPECT_EQ(Prefs::new_couple_pressed.Get(), 1);
+    EXPECT_EQ(od.scrollRectDoll.Get(), od.scrollGirls.Get());
+}
+
+TEST_F(CouplesScreen, DeletingTheSecondOfThreeCouplesKeepsIdsAndTheNextCoupleIsFour) {
+    for (int i = 0; i < 3; ++i) SaveManager::AddSave(1, 0, 0);
+    for (int id : {1, 2}) std::ofstream(OpenDoll::CoupleImagePath(id)) << "png";
+    OpenDoll& od = LoadScreen();
+    ASSERT_TRUE(Shown("CouplesList"));
+    EXPECT_EQ(CardCouples(), (std::vector<int>{1, 2, 3}));
+
+    // "No" keeps the couple; "Yes" deletes it and its picture.
+    od.DeleteCouple(Card(2)->FindChild("BtnDelete"));
+    ASSERT_TRUE(Shown("DialogDelete"));
+    Tap("DialogDelete/Card/BtnNo");
+    EXPECT_FALSE(Shown("DialogDelete"));
+    EXPECT_EQ(SaveManager::GetSavesIndexes(), (std::vector<int>{1, 2, 3}));
+    od.DeleteCouple(Card(2)->FindChild("BtnDelete"));
+    Tap("DialogDelete/Card/BtnYes");
+    EXPECT_FALSE(Shown("DialogDelete"));
+    EXPECT_FALSE(std::filesystem::exists(OpenDoll::CoupleImagePath(2)));
+    EXPECT_TRUE(std::filesystem::exists(OpenDoll::CoupleImagePath(1)));
+    EXPECT_EQ(CardCouples(), (std::vector<int>{1, 3}));
+
+    // Deleting a couple without a picture deletes it all the same.
+    {
+        enginetest::LogCapture log;
+        od.DeleteCouple(Card(3), true);
+        EXPECT_TRUE(log.HasInfo("BlanckScreen"));
+        EXPECT_EQ(CardCouples(), (std::vector<int>{1}));
+    }
+    SaveManager::AddSave(2, 1, 0); // couple 4 made meanwhile
+    od.podiumManager->LoadPodiums();
+    Frames(1);
+    EXPECT_EQ(CardCouples(), (std::vector<int>{1, 4}));
+    MakeCouple(od, "ScrollGirls/Viewport/Content/Girl1", "ScrollBoys/Viewport/Content/Boy2");
+    EXPECT_EQ(GameDressUp::Instance->current_couple_id(), 5) << "ids are never reused";
+    EXPECT_EQ(SaveManager::ReadSave(5), (CoupleMembers{3, 1, 0}));
+    BackToCouples();
+    EXPECT_EQ(CardCouples(), (std::vector<int>{1, 4, 5}));
+    Object* content = Find("CouplesList/Viewport/PanelPodiums");
+    EXPECT_EQ(content->Child(content->ChildCount() - 1)->Name(), "Plus") << "the plus card comes last";
+    EXPECT_EQ(Card(5)->Name(), "Podium2");
+}
+
+TEST_F(CouplesScreen, AfterDeletingCoupleTwoOfOneTwoThreeTheListIsOneThreeFour) {
+    OpenDoll& od = LoadScreen();
+    MakeCouple(od, "ScrollGirls/Viewport/Content/Girl0", "ScrollBoys/Viewport/Content/Boy0");
+    for (int i = 0; i < 2; ++i) {
+        BackToCouples();
+        MakeCouple(od, "ScrollGirls/Viewport/Content/Girl0", "ScrollBoys/Viewport/Content/Boy0");
+    }
+    BackToCouples();
+    ASSERT_EQ(CardCouples(), (std::vector<int>{1, 2, 3}));
+    od.DeleteCouple(Card(2), true);
+    MakeCouple(od, "ScrollGirls/Viewport/Content/Girl2", "ScrollBoys/Viewport/Content/Boy1");
+    EXPECT_EQ(GameDressUp::Instance->current_couple_id(), 4);
+    EXPECT_EQ(Prefs::current_save.Get(), 4) << "the plus press forecast the id";
+    BackToCouples();
+    EXPECT_EQ(CardCouples(), (std::vector<int>{1, 3, 4}));
+    Object* content = Find("CouplesList/Viewport/PanelPodiums");
+    EXPECT_EQ(content->Child(content->ChildCount() - 1)->Name(), "Plus");
+}
+
+TEST_F(CouplesScreen, GirlThenBoyThenGirlKeepsTheGirlsListAndShowsGoOnceBothAreChosen) {
+    OpenDoll& od = LoadScreen();
+    struct Step {
+        const char* entry;
+        bool girls, boys, go;
+        const char* girlIcon;
+        const char* boyIcon;
+    };
+    const Step steps[] = {
+        {"ScrollGirls/Viewport/Content/Girl0", false, true, false, "dolls/girl/girl_1", "couples/select_icon_2"},
+        {"ScrollBoys/Viewport/Content/Boy1", false, true, true, "dolls/girl/girl_1", "dolls/boy/boy_2"},
+        {"ScrollGirls/Viewport/Content/Girl2", true, false, true, "dolls/girl/girl_3", "dolls/boy/boy_2"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.entry);
+        if (std::string(s.entry).starts_with("ScrollGirls")) Tap("IconGirl");
+        Confirm(od, s.entry);
+        EXPECT_FALSE(Shown("Profile"));
+        EXPECT_EQ(Shown("ScrollGirls"), s.girls);
+        EXPECT_EQ(Shown("ScrollBoys"), s.boys);
+        EXPECT_EQ(Shown("BtnGo"), s.go);
+        EXPECT_EQ(SpriteOf(od.icon_girl), s.girlIcon);
+        EXPECT_EQ(SpriteOf(od.icon_boy), s.boyIcon);
+    }
+    EXPECT_EQ(od.id_girl, 2);
+    EXPECT_EQ(od.id_boy, 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::enum_boy), 2);
+    EXPECT_EQ(od.select_girl.Get(), DressUpCatalogue().Girls()[2].Get());
+    EXPECT_EQ(od.select_boy.Get(), DressUpCatalogue().Boys()[1].Get());
+
+    // "No" closes the window and changes nothing.
+    Tap("ScrollGirls/Viewport/Content/Girl1");
+    Tap("Profile/Card/BtnNo");
+    EXPECT_FALSE(Shown("Profile"));
+    EXPECT_EQ(SpriteOf(od.icon_girl), "dolls/girl/girl_3");
+
+    Tap("BtnGo");
+    Frames(2);
+    ASSERT_TRUE(GameDressUp::Instance->doll_1 && GameDressUp::Instance->doll_2);
+    EXPECT_EQ(GameDressUp::Instance->doll_1->GetObject()->Name(), "Girl_3(Clone)");
+    EXPECT_EQ(GameDressUp::Instance->doll_2->GetObject()->Name(), "Boy_2(Clone)");
+    EXPECT_EQ(SaveManager::ReadSave(1), (CoupleMembers{2, 2, 0}));
+    EXPECT_EQ(od.enum_value, 0);
+}
+
+TEST_F(CouplesScreen, ProfileWindowShowsEveryFieldInTheCurrentLanguage) {
+    OpenDoll& od = LoadScreen();
+    od.ShowDataDoll(Find("ScrollGirls/Viewport/Content/Girl0"));
+    EXPECT_EQ(od.txt_name->text, "Lily");
+    EXPECT_EQ(od.txt_age->text, "8");
+    EXPECT_EQ(od.txt_growth->text, "Height, cm: 140");
+    EXPECT_EQ(od.txt_hight->text, "Shoe size: 36");
+    EXPECT_EQ(od.txt_zodiac->text, "Leo");
+    EXPECT_EQ(SpriteOf(od.img_ava), "dolls/girl/girl_1");
+    app::Localization::Get().SetCurrentLanguage("de");
+    EXPECT_EQ(od.txt_growth->text, "Größe, cm: 140") << "the open window follows the language";
+    EXPECT_EQ(od.txt_pet->text, "Kätzchen");
+    EXPECT_EQ(Find("Profile/Card/LabelPet")->GetComponent<Text>()->text, "Haustier:");
+}
+
+// Every doll's profile has every term in every language, and each text fits its box there.
+TEST_F(CouplesScreen, EveryProfileIsTranslatedAndFitsItsBoxes) {
+    OpenDoll& od = LoadScreen();
+    app::Localization& l10n = app::Localization::Get();
+    Renderer& renderer = engine->GetRenderer();
+    std::vector<Object*> entries;
+    for (const char* list : {"ScrollGirls", "ScrollBoys"})
+        for (size_t i = 0; Object* e = Find(std::string(list) + "/Viewport/Content")->Child(i); ++i)
+            entries.push_back(e);
+    ASSERT_EQ(entries.size(), DressUpCatalogue().Girls().size() + DressUpCatalogue().Boys().size());
+    for (const char* lang : kLanguages) {
+        l10n.SetCurrentLanguage(lang);
+        for (Object* entry : entries) {
+            SCOPED_TRACE(std::string(lang) + " " + entry->Name());
+            const DataDoll& d = *entry->GetComponent<DataDoll>();
+            od.BtnIconPerson(entry->GetComponentInParent<ScrollRect>());
+            for (const std::string* term :
+                 {&d.name_doll, &d.amplua_doll, &d.growth_dollt, &d.hight_dollt, &d.character_doll, &d.hobbi_doll,
+                  &d.music_doll, &d.zodiac_doll, &d.food_doll, &d.pet_doll})
+                EXPECT_TRUE(l10n.Term(*term).has_value()) << *term;
+            od.ShowDataDoll(entry);
+            Frames(1);
+            std::vector<Text*> texts;
+            Find("Profile")->Walk([&](Object& o) {
+                if (auto* t = o.GetComponent<Text>()) texts.push_back(t);
+            });
+            texts.push_back(entry->FindChild("Name")->GetComponent<Text>());
+            for (Text* t : texts) {
+                ASSERT_FALSE(t->text.empty()) << t->GetObject()->Name();
+                const int size = t->FittedFontSize(renderer);
+                const Vec2 box = t->GetObject()->GetComponent<RectTransform>()->Size();
+                const Vec2i m = renderer.Texts().Measure(t->font, size, t->bold, t->text, 0);
+                // Measured at canvas scale 1 against the box in canvas units.
+                EXPECT_LE(m.x, box.x + 0.5f) << t->GetObject()->Name() << " '" << t->text << "'";
+                EXPECT_GE(size, 28) << t->GetObject()->Name() << " '" << t->text << "' shrinks too far";
+            }
+            od.No();
+        }
+    }
+}
+
+TEST_F(CouplesScreen, PlusAndBackCountPressesAndForecastTheNextId) {
+    SaveManager::AddSave(1, 0, 0);
+    Prefs::save_count.Set(2);
+    OpenDoll& od = LoadScreen();
+    EXPECT_EQ(Prefs::new_couple_pressed.Get(), 0);
+    {
+        enginetest::LogCapture log;
+        od.BtnPlusCouple();
+        EXPECT_TRUE(log.HasInfo("current_save = 4"));
+    }
+    EXPECT_EQ(Prefs::save_count.Get(), 3);
+    EXPECT_EQ(Prefs::current_save.Get(), 4);
+    EXPECT_EQ(Prefs::new_couple_pressed.Get(), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::create_new_couple), 1);
+    EXPECT_FALSE(Shown("CouplesList"));
+    EXPECT_TRUE(Shown("ScrollGirls") && Shown("IconGirl") && Shown("IconBoy") && Shown("ArrowLeft"));
+    EXPECT_EQ(SpriteOf(od.icon_girl), "couples/select_icon_1");
+
+    od.BtnBack();
+    EXPECT_EQ(Prefs::save_count.Get(), 2);
+    EXPECT_EQ(Prefs::new_couple_pressed.Get(), 0);
+    EXPECT_TRUE(Shown("CouplesList"));
+    EXPECT_FALSE(Shown("ScrollGirls") || Shown("ScrollBoys") || Shown("IconGirl") || Shown("IconBoy") ||
+                 Shown("BtnGo") || Shown("ArrowLeft") || Shown("ArrowRight"));
+    EXPECT_EQ(SaveManager::GetSavesIndexes(), (std::vector<int>{1})) << "nothing is stored";
+}
+
+TEST_F(CouplesScreen, ContinuingACoupleNeverCountsAVisitButGoDoes) {
+    SaveManager::AddSave(3, 2, 0);
+    OpenDoll& od = LoadScreen();
+    std::vector<int> breakAtCheck;
+    int opened = 0;
+    OpenDoll::cityPanel.CheckingLockCity = [&](bool lookOnly) {
+        EXPECT_FALSE(lookOnly);
+        breakAtCheck.push_back(Prefs::break_city_.Get());
+    };
+    OpenDoll::cityPanel.Open = [&] { ++opened; };
+
+    Prefs::break_city_.Set(0);
+    od.BtnCouplePress(Card(1));
+    EXPECT_EQ(breakAtCheck, (std::vector<int>{1})) << "continuing writes break_city_ = 1 before the check";
+    EXPECT_EQ(GameDressUp::Instance->current_couple_id(), 1);
+    EXPECT_EQ(Prefs::current_save.Get(), 1);
+
+    Prefs::break_city_.Set(0);
+    od.BtnPlusCouple();
+    od.BtnGo();
+    EXPECT_EQ(breakAtCheck, (std::vector<int>{1, 0})) << "Go counts, then writes break_city_ = 1";
+    EXPECT_EQ(Prefs::break_city_.Get(), 1);
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(CouplesScreen, ContinuingWithoutACityPanelStartsTheStoredDolls) {
+    SaveManager::AddSave(3, 2, 0);
+    PlayerPrefs::SetInt(keys::citycont, 2);
+    OpenDoll& od = LoadScreen();
+    od.BtnCouplePress(Card(1)->FindChild("PictureDefault"));
+    Frames(2);
+    GameDressUp& gd = *GameDressUp::Instance;
+    ASSERT_TRUE(gd.doll_1 && gd.doll_2);
+    EXPECT_EQ(gd.doll_1->GetObject()->Name(), "Girl_3(Clone)");
+    EXPECT_EQ(gd.doll_2->GetObject()->Name(), "Boy_3(Clone)");
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::enum_boy), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::citycont), 2);
+    EXPECT_EQ(SaveManager::GetSavesIndexes(), (std::vector<int>{1})) << "continuing stores no new couple";
+}
+
+TEST_F(CouplesScreen, LongPressShowsTheDeleteButtonInsteadOfOpeningTheCouple) {
+    SaveManager::AddSave(1, 0, 0);
+    OpenDoll& od = LoadScreen();
+    int opened = 0;
+    OpenDoll::cityPanel.CheckingLockCity = [&](bool) { ++opened; };
+    Object* card = Card(1);
+    Object* del = card->FindChild("BtnDelete");
+    struct Step {
+        float seconds;
+        bool opens, deleteShown;
+    };
+    const Step steps[] = {
+        {0.3f, true, false},  // a short press opens the couple
+        {0.7f, false, true},  // held past half a second: the delete button, no opening
+        {0.2f, false, false}, // the next press only hides the delete button
+        {0.2f, true, false},  // the press after that opens the couple again
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.seconds);
+        const int before = opened;
+        Press(card, s.seconds);
+        EXPECT_EQ(opened - before, s.opens ? 1 : 0);
+        EXPECT_EQ(del->ActiveSelf(), s.deleteShown);
+    }
+    // The delete button of a long press asks before deleting.
+    Press(card, 0.7f);
+    ASSERT_TRUE(del->ActiveSelf());
+    Press(del, 0.1f);
+    EXPECT_TRUE(Shown("DialogDelete"));
+    od.dialogDeleteCouple->OnBtnYes();
+    EXPECT_TRUE(SaveManager::GetSavesIndexes().empty());
+}
+
+TEST_F(CouplesScreen, DeleteHintPlaysOnceAndOnlyWithTwoCards) {
+    SaveManager::AddSave(1, 0, 0);
+    OpenDoll& od = LoadScreen();
+    EXPECT_FALSE(Card(1)->FindChild("Finger")->ActiveSelf()) << "never with one couple";
+    Seconds(5);
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::finger_trash), 0);
+
+    SaveManager::AddSave(2, 1, 0);
+    od.podiumManager->LoadPodiums();
+    Frames(1);
+    Object* finger = Card(2)->FindChild("Finger");
+    EXPECT_TRUE(finger->ActiveSelf());
+    EXPECT_TRUE(Card(2)->FindChild("Block")->ActiveSelf());
+    EXPECT_FALSE(Card(1)->FindChild("Finger")->ActiveSelf()) << "the first card shows no hint";
+    Seconds(3.9f);
+    EXPECT_TRUE(finger->ActiveSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(finger->ActiveSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::finger_trash), 1);
+
+    od.podiumManager->LoadPodiums();
+    Frames(1);
+    EXPECT_FALSE(Card(2)->FindChild("Finger")->ActiveSelf()) << "never again";
+}
+
+TEST_F(CouplesScreen, ArrowsPushTheTargetListAndItsPositionStaysInsideItsEnds) {
+    OpenDoll& od = LoadScreen();
+    ScrollRect* girls = od.scrollGirls.Get();
+    od.scrollRectDoll = girls;
+    girls->StopMovement();
+    od.ScrollLeftItemGroupsList();
+    EXPECT_FLOAT_EQ(girls->Velocity().x, 320);
+    od.ScrollRightItemGroupsList();
+    od.ScrollRightItemGroupsList();
+    EXPECT_FLOAT_EQ(girls->Velocity().x, -320);
+
+    struct Case {
+        float set, expect;
+    };
+    for (const Case c : {Case{1.5f, 0.9999f}, Case{-0.2f, 0.0001f}, Case{0.5f, 0.5f}}) {
+        girls->SetHorizontalNormalizedPosition(c.set);
+        od.ClampScrollPosition(girls);
+        EXPECT_NEAR(girls->HorizontalNormalizedPosition(), c.expect, 1e-5f) << c.set;
+    }
+}
