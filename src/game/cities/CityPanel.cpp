@@ -1,5 +1,7 @@
 #include "game/cities/CityPanel.h"
 
+#include "game/couples/OpenDoll.h"
+
 #include "app/localisation/Localization.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -44,6 +46,27 @@ void CityPanel::Awake() {
         GameDressUp::checkingLockCity = [] {
             if (CityPanel::Instance) CityPanel::Instance->CheckingLockCity(false);
         };
+        // The couples screen's Go and card taps open this panel with the chosen dolls.
+        OpenDoll::cityPanel.CheckingLockCity = [](bool lookOnly) {
+            if (CityPanel::Instance) CityPanel::Instance->CheckingLockCity(lookOnly);
+        };
+        OpenDoll::cityPanel.Open = [] {
+            CityPanel* panel = CityPanel::Instance.Get();
+            OpenDoll* choice = OpenDoll::Instance.Get();
+            if (!panel) return;
+            if (choice) {
+                panel->id_girl = choice->id_girl;
+                panel->id_boy = choice->id_boy;
+            }
+            if (panel->panel_enum_cityes) panel->panel_enum_cityes->SetActive(true);
+        };
+        OpenDoll::cityPanel.Close = [] {
+            CityPanel* panel = CityPanel::Instance.Get();
+            if (panel && panel->panel_enum_cityes) panel->panel_enum_cityes->SetActive(false);
+        };
+        onCoupleStarted = [] {
+            if (OpenDoll::Instance) OpenDoll::Instance->enum_value = 0;
+        };
     }
     if (text_count_play) _authoredPattern = text_count_play->text;
 }
@@ -52,6 +75,7 @@ void CityPanel::OnDestroy() {
     if (Instance.Get() != this) return;
     Instance = nullptr;
     GameDressUp::checkingLockCity = nullptr;
+    OpenDoll::cityPanel = {};
 }
 
 std::string CityPanel::ReplaceCount(std::string pattern, int count) {

@@ -103,7 +103,21 @@ bool SpriteNamed(const Ref<Image>& image, std::string_view name) {
 } // namespace
 
 void OpenDoll::Awake() {
-    if (!Instance) Instance = this;
+    if (!Instance) {
+        Instance = this;
+        // Leaving a couple on the dress-up screen resets the choice and hides its icons and arrows.
+        GameDressUp::resetDollSelection = [] {
+            if (OpenDoll::Instance) OpenDoll::Instance->ResetDollSelection();
+        };
+        GameDressUp::hideSelectionIcons = [] {
+            OpenDoll* o = OpenDoll::Instance.Get();
+            if (!o) return;
+            if (o->icon_girl) o->icon_girl->GetObject()->SetActive(false);
+            if (o->icon_boy) o->icon_boy->GetObject()->SetActive(false);
+            if (o->arrowLeft) o->arrowLeft->SetActive(false);
+            if (o->arrowRight) o->arrowRight->SetActive(false);
+        };
+    }
     // The catalogue's doll order is the id order.
     if (girls.empty() || boys.empty()) {
         Catalogue& catalogue = DressUpCatalogue();
@@ -126,7 +140,10 @@ void OpenDoll::OnDisable() {
 }
 
 void OpenDoll::OnDestroy() {
-    if (Instance.Get() == this) Instance = nullptr;
+    if (Instance.Get() != this) return;
+    Instance = nullptr;
+    GameDressUp::resetDollSelection = nullptr;
+    GameDressUp::hideSelectionIcons = nullptr;
 }
 
 Doll* OpenDoll::GirlById(int girlId) const {

@@ -263,14 +263,17 @@ void GameDressUp::OnBtnResetPressed() {
     if (panelDollSelection) panelDollSelection->SetActive(true);
     ShowInterstitial();
     PlayerPrefs::DeleteKey(keys::group_index);
+    if (hideSelectionIcons) hideSelectionIcons();
 }
 
 void GameDressUp::ExitToMenu() {
     DestroyDolls();
     is_active_doll[static_cast<size_t>(StoredActiveDoll())] = nullptr;
     if (panelDollSelection) panelDollSelection->SetActive(true);
+    if (resetDollSelection) resetDollSelection();
     ShowInterstitial();
     PlayerPrefs::DeleteKey(keys::group_index);
+    if (hideSelectionIcons) hideSelectionIcons();
     if (checkingLockCity) checkingLockCity();
 }
 

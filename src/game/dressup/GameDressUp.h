@@ -172,6 +172,10 @@ public:
     void MakePicture(int id);
     // Hook of the city panel: run last when the screen returns to the couples screen (ExitToMenu).
     static inline std::function<void()> checkingLockCity;
+    // The couples screen's part of leaving a couple: ResetDollSelection() of the couple choice, and
+    // hiding its chosen icons and list arrows. Set by the couples screen when it wakes.
+    static inline std::function<void()> resetDollSelection;
+    static inline std::function<void()> hideSelectionIcons;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -147,6 +147,8 @@ TEST_F(Cities, FifthCountedVisitOpensTheNextCityWithItsRewardAndOverlay) {
     EXPECT_TRUE(Reward(0)->GetBool("ShowReward"));
     EXPECT_FALSE(Reward(1)->GetBool("GetReaward"));
     EXPECT_FALSE(Reward(1)->GetBool("ShowReward"));
+    // Leaving resets the couple choice, which closes the panel; the strip animates when it shows again.
+    p.panel_enum_cityes->SetActive(true);
     Frames(2);
     EXPECT_EQ(Reward(0)->CurrentState(), "New");
 

@@ -47,6 +47,9 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960;
 const char* const kLanguages[] = {"en", "es", "de", "ru"};
 
+// The name of the couples template's root, which the dress-up scene holds under its couple panel.
+constexpr const char* kScreenName = "Couples";
+
 class CouplesScreen : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -73,16 +76,18 @@ class CouplesScreen : public ::testing::Test {
         eo.headless = true;
         engine = std::make_unique<Engine>(eo, std::move(p));
     }
-    // The dress-up scene with the couples template under its couple panel, one frame in.
+    // The dress-up scene, which holds the couples template under its couple panel, one frame in.
     OpenDoll& LoadScreen() {
         GameDressUp::Instance = nullptr;
         OpenDoll::Instance = nullptr;
         EXPECT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
         Object* panel = engine->GetWorld().Find("/Canvas/PanelDollSelection");
         EXPECT_NE(panel, nullptr);
-        Object* tmpl = engine->GetResources().LoadTemplate("couples/Couples");
-        EXPECT_NE(tmpl, nullptr);
-        screen = Instantiate(*tmpl, panel, false);
+        screen = panel->FindChild(kScreenName);
+        EXPECT_NE(screen, nullptr);
+        // These tests look at the couple choice alone: without the city panel's hooks, Go starts the
+        // couple on the first city (the city panel's own tests cover the way through it).
+        OpenDoll::cityPanel = {};
         Frames(1);
         EXPECT_NE(OpenDoll::Instance.Get(), nullptr);
         return *OpenDoll::Instance;

@@ -88,7 +88,7 @@ int RunTool(const std::string& script, const std::string& out, std::string& outp
 TEST(AutoplayTool, PlaysTheGameAndStopsAtAStepThatCannotBeDone) {
     enginetest::TempDir out;
     std::string output;
-    EXPECT_EQ(RunTool("wait 0.2s\nexpect-active Preloader\nshot first\nwait 5.5s\nexpect-active BtnPlay\n", out.Path(), output), 0)
+    EXPECT_EQ(RunTool("wait 0.2s\nexpect-active Preloader\nshot first\nwait 5.5s\nexpect-active Couples\n", out.Path(), output), 0)
         << output;
     EXPECT_TRUE(std::filesystem::exists(out.Path() + "/first.png"));
 
@@ -99,7 +99,7 @@ TEST(AutoplayTool, PlaysTheGameAndStopsAtAStepThatCannotBeDone) {
     const Case failing[] = {
         {"wait 1f\ntap NoSuchButton\n", "s.autoplay:2: no object named 'NoSuchButton'"},
         {"wait 1f\nexpect-inactive Preloader\n", ":2: 'Preloader' is active"},
-        {"wait 1f\nexpect-active BtnPlay\n", ":2: no object named 'BtnPlay'"},
+        {"wait 1f\nexpect-active Couples\n", ":2: no object named 'Couples'"},
     };
     for (const auto& c : failing) {
         EXPECT_EQ(RunTool(c.script, out.Path(), output), 1) << c.script;
