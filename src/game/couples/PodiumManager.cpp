@@ -1,5 +1,8 @@
 #include "game/couples/PodiumManager.h"
 
+#include "game/portraits/DollImgLoading.h"
+#include "game/progress/Achievements.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -78,6 +81,12 @@ DataAchives* PodiumManager::CreateNewPodium(int index, int boy_id, int /*girl_id
     data->couple_id = couple_id;
     data->num_boy = boy_id;
     if (!data->centr) data->centr = centr;
+    // The card's picture and badges belong to this couple.
+    if (auto* picture = card->GetComponent<DollImgLoading>()) picture->couple_id = couple_id;
+    if (auto* badges = card->GetComponent<ShowAchiveOnPodium>()) {
+        badges->couple_id = couple_id;
+        badges->Show();
+    }
     Ref<Object> cardRef = card;
     Ref<OpenDoll> screen = opendoll ? opendoll : OpenDoll::Instance;
     if (auto* b = card->GetComponent<Button>())
