@@ -8,6 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <sqlite3.h>
+
 #include "support/EngineFixture.h"
 #include "tools/autoplay/AutoplayScript.h"
 
@@ -66,8 +72,10 @@ TEST(AutoplayScript, ABadLineIsNamed) {
 }
 
 namespace {
-int RunTool(const std::string& script, const std::string& out, std::string& output) {
+int RunTool(const std::string& script, const std::string& out, std::string& output, std::string data = {},
+            const std::string& size = "360x640") {
     enginetest::TempDir dir;
+    if (data.empty()) data = dir.Path() + "/data";
     dir.Write("s.autoplay", script);
     // The ad service's priority download goes to a closed loopback port, never outside.
     std::ifstream in(std::string(BV_ASSET_DIR) + "/settings.json");
@@ -75,7 +83,7 @@ int RunTool(const std::string& script, const std::string& out, std::string& outp
     settings["remotePriorityBaseUrl"] = "http://127.0.0.1:9";
     dir.Write("overlay/settings.json", settings.dump());
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + BV_BIN_DIR + "/brightvale-autoplay --script " +
-                            dir.Path() + "/s.autoplay --size 360x640 --out " + out + " --data " + dir.Path() + "/data --overlay " + dir.Path() + "/overlay 2>&1";
+                            dir.Path() + "/s.autoplay --size " + size + " --out " + out + " --data " + data + " --overlay " + dir.Path() + "/overlay 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     char buf[512];
     output.clear();
@@ -105,4 +113,36 @@ TEST(AutoplayTool, PlaysTheGameAndStopsAtAStepThatCannotBeDone) {
         EXPECT_EQ(RunTool(c.script, out.Path(), output), 1) << c.script;
         EXPECT_NE(output.find(c.expect), std::string::npos) << output;
     }
+}
+
+// The store a first couple leaves behind, read as a file: every key is one the key table names, for couple 1 only.
+TEST(AutoplayTool, OneCoupleLeavesExactlyTheKeysOfTheKeyTable) {
+    std::ifstream in(std::string(BV_SOURCE_DIR) + "/tests/tools/autoplay/one_couple.autoplay");
+    std::stringstream script;
+    script << in.rdbuf();
+    enginetest::TempDir out, data;
+    std::string output;
+    // Screenshot pixels in the script are those of a 1080x1920 phone.
+    ASSERT_EQ(RunTool(script.str(), out.Path(), output, data.Path(), "1080x1920"), 0) << output;
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((data.Path() + "/prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::set<std::string> keys;
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key FROM kv", -1, &st, nullptr), SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW) keys.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    for (const char* k : {"alst_EquippedItemsList_couple1_cnt", "CoupleIdsLenIntList", "CoupleIds0", "couple1_girl",
+                          "couple1_boy", "couple1_pic", "save_achive_1", "GirlItems1", "ManItems1", "FirstLaunch",
+                          "LastSaveIndex"})
+        EXPECT_TRUE(keys.count(k)) << "missing " << k;
+    const std::regex allowed(
+        "alst_EquippedItemsList_couple1_([0-9]+|cnt)|CoupleIds([0-9]+|LenIntList)|couple1_(boy|girl|pic)|"
+        "(GirlItems|ManItems)1|save_achive_1|[A-Za-z0-9]+(_[A-Za-z0-9]+)*_1|"
+        "FirstLaunch|First_L|LastSaveIndex|amountrate|break_city_|citycont|current_save|enum_boy|first_l|hasentered|"
+        "is_active_doll|new_couple_pressed|number_doll|group_index|Tutor_Complete|TutorStep|muz|new_item_unlock|"
+        "finger_trash|save_count|global_city_count");
+    for (const auto& k : keys) EXPECT_TRUE(std::regex_match(k, allowed)) << "a key the table does not name: " << k;
 }
