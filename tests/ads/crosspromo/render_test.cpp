@@ -17,7 +17,7 @@
 #include "engine/platform/testing/FakeDeviceInfo.h"
 #include "engine/platform/testing/FakeReachability.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -64,7 +64,7 @@ class AdsOnScreen : public ::testing::Test {
         engine::Object* back = engine::Object::Create("Backdrop", canvas);
         back->AddComponent<engine::RectTransform>()->sizeDelta = {1080, 1920};
         back->AddComponent<engine::Image>()->sprite = engine->GetResources().LoadSprite("backgrounds/preloader");
-        back->AddComponent<engine::AspectRatioFitter>()->aspectRatio = 0.5625f;
+        back->AddComponent<engine::RatioFitter>()->aspectRatio = 0.5625f;
 
         services::AppConfig config;
         config.MobileStoreConfigs[services::StoreId::STORE_GOOGLEPLAY].BackFill_skippableReward = true;

@@ -13,7 +13,7 @@ using ads::UiSaveAreaAnchor;
 
 namespace {
 
-struct PanelSpec {
+struct PanelSetup {
     Align align = Align::Top;
     engine::Vec2 anchored{0, 0};
     bool stretched = false; // anchors over the whole canvas instead of a box at the top centre
@@ -42,11 +42,11 @@ protected:
         EngineTest::TearDown();
     }
 
-    UiSaveAreaAnchor* Panel(const PanelSpec& spec) {
+    UiSaveAreaAnchor* Panel(const PanelSetup& setup) {
         auto canvas = engine::Object::CreateDetached("Canvas");
         canvas->AddComponent<engine::RectTransform>();
         canvas->AddComponent<engine::Canvas>();
-        if (spec.withScaler) {
+        if (setup.withScaler) {
             auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
             scaler->screenMatchMode = engine::ScreenMatchMode::MatchWidthOrHeight;
             scaler->matchWidthOrHeight = 1;
@@ -55,7 +55,7 @@ protected:
         }
         engine::Object* panel = engine::Object::Create("Panel", canvas.get());
         auto* rt = panel->AddComponent<engine::RectTransform>();
-        if (spec.stretched) {
+        if (setup.stretched) {
             rt->anchorMin = {0, 0};
             rt->anchorMax = {1, 1};
             rt->sizeDelta = {0, 0};
@@ -63,10 +63,10 @@ protected:
             rt->anchorMin = rt->anchorMax = {0.5f, 1};
             rt->sizeDelta = {200, 100};
         }
-        rt->anchoredPosition = spec.anchored;
+        rt->anchoredPosition = setup.anchored;
         auto* anchor = panel->AddComponent<UiSaveAreaAnchor>();
-        anchor->_align = spec.align;
-        panel->SetActive(spec.active);
+        anchor->_align = setup.align;
+        panel->SetActive(setup.active);
         World().ActiveScene()->AddRoot(std::move(canvas));
         return anchor;
     }
@@ -92,7 +92,7 @@ TEST_F(AnchorTest, TopKeepsItsOwnOffsetAndMovesBelowTheBanner) {
 
 TEST_F(AnchorTest, WithoutNeedToSaveYTheBaseIsZero) {
     Start({1080, 1920}, 1);
-    auto canvasFree = PanelSpec{.align = Align::Top, .anchored = {0, -20}, .active = false};
+    auto canvasFree = PanelSetup{.align = Align::Top, .anchored = {0, -20}, .active = false};
     UiSaveAreaAnchor* a = Panel(canvasFree);
     a->needToSaveY = false;
     a->GetObject()->SetActive(true);

@@ -122,16 +122,16 @@ std::shared_ptr<SoundClip> SdlAudioDevice::Decode(const std::vector<uint8_t>& by
         SDL_RWclose(rw);
         return std::make_shared<SdlSoundClip>(nullptr, static_cast<float>(length));
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 size = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &size)) {
         error = std::string("not a WAV or Ogg Vorbis sound: ") + SDL_GetError();
         return nullptr;
     }
     SDL_FreeWAV(buffer);
-    const double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
-    if (spec.freq > 0 && frameBytes > 0) length = size / frameBytes / spec.freq;
+    const double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels);
+    if (format.freq > 0 && frameBytes > 0) length = size / frameBytes / format.freq;
     return std::make_shared<SdlSoundClip>(nullptr, static_cast<float>(length));
 }
 

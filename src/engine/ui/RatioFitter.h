@@ -8,8 +8,8 @@ namespace engine {
 
 enum class AspectMode { None = 0, FitInParent = 3, EnvelopeParent = 4 };
 
-class AspectRatioFitter : public Component {
-    BV_COMPONENT(AspectRatioFitter, Component)
+class RatioFitter : public Component {
+    BV_COMPONENT(RatioFitter, Component)
 public:
     AspectMode aspectMode = AspectMode::EnvelopeParent;
     float aspectRatio = 1; // width / height

@@ -1,16 +1,16 @@
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-BV_REFLECT(AspectRatioFitter) {
-    t.Field("aspectMode", &AspectRatioFitter::aspectMode);
-    t.Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+BV_REFLECT(RatioFitter) {
+    t.Field("aspectMode", &RatioFitter::aspectMode);
+    t.Field("aspectRatio", &RatioFitter::aspectRatio);
 }
 
-void AspectRatioFitter::Apply() {
+void RatioFitter::Apply() {
     auto* rt = GetObject()->GetComponent<RectTransform>();
     if (!rt || aspectMode == AspectMode::None || aspectRatio <= 0) return;
     const RectF parent = rt->ParentRect();
