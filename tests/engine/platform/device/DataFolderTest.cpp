@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ScopedEnv.h"
+
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -17,22 +19,7 @@ using engine::SetPersistentDataFolderOverride;
 
 namespace {
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (_old) setenv(_name, _old->c_str(), 1);
-        else unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using devicetest::ScopedEnv;
 
 class DataFolderTest : public testing::Test {
 protected:
