@@ -11,8 +11,37 @@
 
 namespace dressuptest {
 
+// A displayed copy as the outfit checks and the rating read it: a direct child of a doll.
+struct Copy {
+    std::string name;
+    bool up = false, middle = false, bottom = false;
+    float value = 0;
+    int color = 0;
+};
+
 class DressUpScene : public DressUpTest {
 protected:
+    // Replaces the dolls tagged PlayerGirl and PlayerMan with two dolls wearing exactly these copies.
+    void Dress(const std::vector<Copy>& girlCopies, const std::vector<Copy>& boyCopies) {
+        for (const char* tag : {"PlayerGirl", "PlayerMan"})
+            if (engine::Object* old = World().FindWithTag(tag)) engine::DestroyImmediate(old);
+        auto make = [](const char* name, const char* tag, const std::vector<Copy>& copies) {
+            engine::Object* doll = engine::Object::Create(name);
+            doll->SetTag(tag);
+            for (const auto& c : copies) {
+                auto* item = engine::Object::Create(c.name, doll)->AddComponent<game::EquippableItem>();
+                item->neededSlots = {game::Slot::Girl_Bag};
+                item->upper_cloth = c.up;
+                item->middle_cloth = c.middle;
+                item->bottom_cloth = c.bottom;
+                item->colorNumber = c.color;
+                item->value_for_rate = c.value;
+            }
+        };
+        make("Girl", "PlayerGirl", girlCopies);
+        make("Boy", "PlayerMan", boyCopies);
+    }
+
     void SetUp() override {
         DressUpTest::SetUp();
         CopyFixture("game/fixtures/wardrobe");

@@ -15,12 +15,7 @@ using namespace game;
 namespace {
 
 // A worn copy as the check sees it: its name and record.
-struct Copy {
-    std::string name;
-    bool up = false, middle = false, bottom = false;
-    int color = 0;
-    float value = 0;
-};
+using dressuptest::Copy;
 
 class OutfitChecks : public dressuptest::DressUpScene {
 protected:
@@ -35,25 +30,6 @@ protected:
     }
 
     // Replaces both dolls by ones wearing these copies (direct children, in order).
-    void Dress(std::vector<Copy> girlCopies, std::vector<Copy> boyCopies) {
-        for (const char* tag : {"PlayerGirl", "PlayerMan"})
-            if (Object* old = World().FindWithTag(tag)) DestroyImmediate(old);
-        auto make = [&](const char* name, const char* tag, std::vector<Copy> copies) {
-            Object* doll = Object::Create(name);
-            doll->SetTag(tag);
-            for (const auto& c : copies) {
-                auto* item = Object::Create(c.name, doll)->AddComponent<EquippableItem>();
-                item->neededSlots = {Slot::Girl_Bag};
-                item->upper_cloth = c.up;
-                item->middle_cloth = c.middle;
-                item->bottom_cloth = c.bottom;
-                item->colorNumber = c.color;
-                item->value_for_rate = c.value;
-            }
-        };
-        make("Girl", "PlayerGirl", girlCopies);
-        make("Boy", "PlayerMan", boyCopies);
-    }
     void CheckBoth() {
         Prefs::amountrate.Set(0);
         check->Check("PlayerGirl");
@@ -63,7 +39,7 @@ protected:
     static Copy Up(const char* n = "Top(Clone)") { return {n, true, false, false}; }
     static Copy Middle(const char* n = "Skirt(Clone)") { return {n, false, true, false}; }
     static Copy Bottom(const char* n = "Shoes(Clone)") { return {n, false, false, true}; }
-    static Copy Colored(int code) { return {"Acc_" + std::to_string(code) + "(Clone)", false, false, false, code}; }
+    static Copy Colored(int code) { return {.name = "Acc_" + std::to_string(code) + "(Clone)", .color = code}; }
 
     CheckItemComplect* check = nullptr;
     Object* rate = nullptr;
@@ -108,9 +84,9 @@ TEST_F(OutfitChecks, GarmentListsNameEachCopyOnceInChildOrder) {
 }
 
 TEST_F(OutfitChecks, TheScoreCountsEachModelOncePerCheck) {
-    Dress({{"Top_3_a(Clone)", true, false, false, 0, 2}, {"Top_3_b(Clone)", true, false, false, 0, 3},
-           {"Hat(Clone)", false, false, false, 0, 1}, {"Cap(Clone)", false, false, false, 0, 5}},
-          {{"Top_3_a(Clone)", true, false, false, 0, 2}});
+    Dress({{"Top_3_a(Clone)", true, false, false, 2, 0}, {"Top_3_b(Clone)", true, false, false, 3, 0},
+           {"Hat(Clone)", false, false, false, 1, 0}, {"Cap(Clone)", false, false, false, 5, 0}},
+          {{"Top_3_a(Clone)", true, false, false, 2, 0}});
     CheckBoth();
     // Top3 once (2), the empty key once (1); the boy's check counts his own Top3 again (2).
     EXPECT_FLOAT_EQ(Prefs::amountrate.Get(), 5);

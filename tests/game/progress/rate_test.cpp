@@ -22,11 +22,7 @@ using namespace game;
 
 namespace {
 
-struct Copy {
-    std::string name;
-    bool up = false, middle = false, bottom = false;
-    float value = 0;
-};
+using dressuptest::Copy;
 
 class RatePanel : public dressuptest::DressUpScene {
 protected:
@@ -76,24 +72,6 @@ protected:
         rate->btnEndRate = end;
     }
 
-    void Dress(const std::vector<Copy>& girlCopies, const std::vector<Copy>& boyCopies) {
-        for (const char* tag : {"PlayerGirl", "PlayerMan"})
-            if (Object* old = World().FindWithTag(tag)) DestroyImmediate(old);
-        auto make = [](const char* name, const char* tag, const std::vector<Copy>& copies) {
-            Object* doll = Object::Create(name);
-            doll->SetTag(tag);
-            for (const auto& c : copies) {
-                auto* item = Object::Create(c.name, doll)->AddComponent<EquippableItem>();
-                item->neededSlots = {Slot::Girl_Bag};
-                item->upper_cloth = c.up;
-                item->middle_cloth = c.middle;
-                item->bottom_cloth = c.bottom;
-                item->value_for_rate = c.value;
-            }
-        };
-        make("Girl", "PlayerGirl", girlCopies);
-        make("Boy", "PlayerMan", boyCopies);
-    }
 
     int Shown(const std::vector<Ref<Object>>& row) const {
         int n = 0;
