@@ -133,7 +133,7 @@ void GameDressUp::OnAwake() {
     itemGroupsButtonsStep = localPos(btnItemGroup1.Get()) - itemGroup0LocalPos;
     const bool firstLaunch = !PlayerPrefs::HasKey(keys::first_l);
     PlayerPrefs::SetInt(keys::first_l, 1);
-    StartRoutine(InterstitialStart(firstLaunch));
+    _interstitialStart = StartRoutine(InterstitialStart(firstLaunch));
 }
 
 void GameDressUp::OnDestroy() {
@@ -312,8 +312,9 @@ void GameDressUp::LerpCameraToPosAndSize(Vec3 reqPos, float reqSize) {
         SetCameraPosAndSize(reqPos, reqSize);
         return;
     }
-    StopAllRoutines();
-    StartRoutine(CameraTransition(reqPos, reqSize));
+    StopRoutine(_cameraTransition);
+    StopRoutine(_interstitialStart);
+    _cameraTransition = StartRoutine(CameraTransition(reqPos, reqSize));
 }
 
 Routine GameDressUp::CameraTransition(Vec3 reqPos, float reqSize) {

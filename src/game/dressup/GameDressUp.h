@@ -198,6 +198,10 @@ private:
     [[nodiscard]] int StoredActiveDoll() const;
     [[nodiscard]] EquippableItem* DisplayedCopyByName(const EquippableItem& item) const;
     int _touchSubscription = 0;
+    // A new camera transition replaces the running one and a pending interstitial, never the pending
+    // portrait (Make): a couple started while the camera was framing a close-up still gets its picture.
+    engine::RoutineHandle _cameraTransition;
+    engine::RoutineHandle _interstitialStart;
     bool _isInstance = false;
 };
 

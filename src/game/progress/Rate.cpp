@@ -76,6 +76,9 @@ void Rate::BtnRate() {
     const int couple = DressUpContext::Inst().current_couple_id;
     RestoringDollState::Inst().SaveNow(couple);
     BtnCloseRate();
+    // The stars are for the whole couple: step back from a close-up so both dolls show behind the panel.
+    if (GameDressUp* screen = GameDressUp::Instance.Get())
+        screen->LerpCameraToPosAndSize(screen->defaultCameraPos, screen->defaultCameraOrthoSize);
     if (PlayerPrefs::GetInt(keys::First_L) != 0) {
         rate = RoundHalfToEven(Prefs::amountrate.Get());
         Log::Info("RATE = " + std::to_string(rate));

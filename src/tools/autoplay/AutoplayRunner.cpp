@@ -87,6 +87,19 @@ std::string Runner::TapProblem(Object& target, Vec2 at) const {
     return {};
 }
 
+void Runner::Drag(Vec2 from, Vec2 to, float seconds) {
+    const int n = std::max(2, static_cast<int>(std::lround(seconds / kFrame)));
+    Pointer(RawEvent::Type::PointerDown, from);
+    Frames(1);
+    for (int i = 1; i <= n; ++i) {
+        const float t = static_cast<float>(i) / n;
+        Pointer(RawEvent::Type::PointerMove, from + (to - from) * t);
+        Frames(1);
+    }
+    Pointer(RawEvent::Type::PointerUp, to);
+    Frames(1);
+}
+
 bool Runner::Do(const Step& s, RunResult& r) {
     auto failLine = [&](const std::string& why) {
         r.ok = false;
@@ -120,17 +133,13 @@ bool Runner::Do(const Step& s, RunResult& r) {
             Pointer(RawEvent::Type::PointerUp, s.from);
             Frames(1);
             return true;
-        case Step::Kind::Drag: {
-            const int n = std::max(2, static_cast<int>(std::lround(s.seconds / kFrame)));
-            Pointer(RawEvent::Type::PointerDown, s.from);
-            Frames(1);
-            for (int i = 1; i <= n; ++i) {
-                const float t = static_cast<float>(i) / n;
-                Pointer(RawEvent::Type::PointerMove, s.from + (s.to - s.from) * t);
-                Frames(1);
-            }
-            Pointer(RawEvent::Type::PointerUp, s.to);
-            Frames(1);
+        case Step::Kind::Drag: Drag(s.from, s.to, s.seconds); return true;
+        case Step::Kind::DragName: {
+            Object* o = nullptr;
+            if (!target(o)) return false;
+            const Vec2 at = CentreOf(*o);
+            if (std::string why = TapProblem(*o, at); !why.empty()) return failLine("'" + s.name + "' " + why);
+            Drag(at, at + s.to, s.seconds);
             return true;
         }
         case Step::Kind::Key: {

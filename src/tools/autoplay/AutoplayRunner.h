@@ -36,6 +36,7 @@ private:
     bool Do(const Step& s, RunResult& r);
     void Frames(int n);
     void Pointer(engine::RawEvent::Type type, engine::Vec2 at);
+    void Drag(engine::Vec2 from, engine::Vec2 to, float seconds);
     std::string TapProblem(engine::Object& target, engine::Vec2 at) const;
     engine::Engine& _engine;
     std::string _out;

@@ -77,16 +77,28 @@ ParseResult ParseScript(const std::string& text) {
             if (ParsePoint(rest, s.from)) s.kind = Step::Kind::TapPoint;
             else { s.kind = Step::Kind::TapName; s.name = rest; }
         } else if (verb == "drag") {
+            // "drag X,Y -> X,Y 0.3s" between screen points, or "drag NAME by DX,DY 0.3s" from an object's
+            // centre, for lists whose place on screen depends on the screen size.
             const size_t arrow = rest.find("->");
-            if (arrow == std::string::npos) { fail("drag takes X,Y -> X,Y 0.3s"); return result; }
-            std::istringstream tail(Trim(rest.substr(arrow + 2)));
+            const size_t by = rest.rfind(" by ");
             std::string to, dur;
-            tail >> to >> dur;
-            if (!ParsePoint(Trim(rest.substr(0, arrow)), s.from) || !ParsePoint(to, s.to) || !ParseSeconds(dur, s.seconds)) {
-                fail("drag takes X,Y -> X,Y 0.3s");
+            bool ok = false;
+            if (arrow != std::string::npos) {
+                std::istringstream tail(Trim(rest.substr(arrow + 2)));
+                tail >> to >> dur;
+                ok = ParsePoint(Trim(rest.substr(0, arrow)), s.from) && ParsePoint(to, s.to) && ParseSeconds(dur, s.seconds);
+                s.kind = Step::Kind::Drag;
+            } else if (by != std::string::npos) {
+                std::istringstream tail(Trim(rest.substr(by + 4)));
+                tail >> to >> dur;
+                s.name = Trim(rest.substr(0, by));
+                ok = !s.name.empty() && ParsePoint(to, s.to) && ParseSeconds(dur, s.seconds);
+                s.kind = Step::Kind::DragName;
+            }
+            if (!ok) {
+                fail("drag takes X,Y -> X,Y 0.3s or NAME by DX,DY 0.3s");
                 return result;
             }
-            s.kind = Step::Kind::Drag;
         } else if (verb == "hold") {
             const size_t last = rest.rfind(' ');
             if (last == std::string::npos || !ParseSeconds(rest.substr(last + 1), s.seconds)) {

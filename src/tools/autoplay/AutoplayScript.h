@@ -3,6 +3,7 @@
 //   wait 2.5s | wait 30f          time passes (fixed 1/60 s frames)
 //   tap NAME | tap X,Y             centre of the first active object of that name, or screen pixels
 //   drag X,Y -> X,Y 0.3s           press, move over the duration, release
+//   drag NAME by DX,DY 0.3s        the same from the object's centre, by an offset in pixels
 //   hold NAME 0.8s                 press on the object, keep it pressed, release
 //   key Escape                     a key press (Escape, Back, Enter, Space, Left, Right, Up, Down)
 //   shot LABEL                     writes LABEL.png into the output folder
@@ -19,12 +20,12 @@
 namespace autoplay {
 
 struct Step {
-    enum class Kind { WaitSeconds, WaitFrames, TapName, TapPoint, Drag, Hold, Key, Shot, ExpectActive, ExpectInactive };
+    enum class Kind { WaitSeconds, WaitFrames, TapName, TapPoint, Drag, DragName, Hold, Key, Shot, ExpectActive, ExpectInactive };
     Kind kind = Kind::WaitFrames;
     int line = 0;
     std::string text;      // the line as written, for messages
     std::string name;      // object name, shot label
-    engine::Vec2 from, to; // points
+    engine::Vec2 from, to; // points; for DragName `to` is the offset
     float seconds = 0;
     int frames = 0;
     engine::KeyCode key = engine::KeyCode::None;

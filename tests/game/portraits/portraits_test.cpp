@@ -24,6 +24,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/dressup/GameDressUp.h"
+#include "game/persistence/Prefs.h"
 #include "game/persistence/RestoringDollState.h"
 #include "game/persistence/SaveManager.h"
 #include "game/portraits/CashImageDoll.h"
@@ -340,4 +341,23 @@ TEST_F(NewCouplePicture, IsWrittenOneFrameAfterTheFirstStartAndGoesWithTheCouple
     EXPECT_FALSE(fs::exists(file));
 }
 
+} // namespace
+
+namespace {
+// A couple started while the camera still frames a close-up (the shoes of the couple left before): the
+// ease back to the whole couple must not cancel the pending picture.
+TEST_F(NewCouplePicture, IsWrittenWhenTheCameraEasesBackFromACloseUp) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
+    Instantiate(*engine->GetResources().LoadTemplate("portraits/DollCapture"));
+    GameDressUp* gd = GameDressUp::Instance.Get();
+    ASSERT_NE(gd, nullptr);
+    engine->Step(1.f / 60);
+    ASSERT_GT(gd->cameraTransitionDurationSec, 0.f);
+    gd->SetCameraPosAndSize(gd->defaultCameraPos + engine::Vec3{0, -5, 0}, gd->defaultCameraOrthoSize / 3);
+    gd->BtnPlayFirstCouple();
+    for (int i = 0; i < 3; ++i) engine->Step(1.f / 60);
+    engine->GetRenderer().FinishCaptures();
+    EXPECT_TRUE(fs::exists(DollImgLoading::CreateCoupleImagePath(gd->current_couple_id())));
+    EXPECT_EQ(Prefs::new_couple_pressed.Get(), 0);
+}
 } // namespace

@@ -28,6 +28,7 @@ wait 30f
 tap BtnPlay
 tap 540,960
 drag 100,200 -> 300,400 0.3s
+drag Item Strip by -500,0 0.4s
 hold Card Number 2 0.8s
 key Escape
 shot 01-start
@@ -35,7 +36,7 @@ expect-active Preloader
 expect-inactive Dialog
 )");
     ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_EQ(r.steps.size(), 10u);
+    ASSERT_EQ(r.steps.size(), 11u);
     EXPECT_EQ(r.steps[0].kind, Step::Kind::WaitSeconds);
     EXPECT_FLOAT_EQ(r.steps[0].seconds, 2.5f);
     EXPECT_EQ(r.steps[0].line, 3);
@@ -45,10 +46,13 @@ expect-inactive Dialog
     EXPECT_EQ(r.steps[3].from, (engine::Vec2{540, 960}));
     EXPECT_EQ(r.steps[4].to, (engine::Vec2{300, 400}));
     EXPECT_FLOAT_EQ(r.steps[4].seconds, 0.3f);
-    EXPECT_EQ(r.steps[5].name, "Card Number 2") << "names may hold spaces";
-    EXPECT_EQ(r.steps[6].key, engine::KeyCode::Escape);
-    EXPECT_EQ(r.steps[7].name, "01-start");
-    EXPECT_EQ(r.steps[9].kind, Step::Kind::ExpectInactive);
+    EXPECT_EQ(r.steps[5].kind, Step::Kind::DragName);
+    EXPECT_EQ(r.steps[5].name, "Item Strip");
+    EXPECT_EQ(r.steps[5].to, (engine::Vec2{-500, 0}));
+    EXPECT_EQ(r.steps[6].name, "Card Number 2") << "names may hold spaces";
+    EXPECT_EQ(r.steps[7].key, engine::KeyCode::Escape);
+    EXPECT_EQ(r.steps[8].name, "01-start");
+    EXPECT_EQ(r.steps[10].kind, Step::Kind::ExpectInactive);
 }
 
 TEST(AutoplayScript, ABadLineIsNamed) {
@@ -60,6 +64,7 @@ TEST(AutoplayScript, ABadLineIsNamed) {
         {"wait 2.5\n", "1: wait takes a time"},
         {"wait 1s\nfly away\n", "2: unknown step 'fly'"},
         {"drag 1,2 3,4 1s\n", "1: drag takes"},
+        {"drag Strip by 1s\n", "1: drag takes"},
         {"hold Thing\n", "1: hold takes NAME 0.8s"},
         {"key Banana\n", "1: unknown key"},
         {"shot ../../etc/x\n", "1: shot takes a plain label"},
