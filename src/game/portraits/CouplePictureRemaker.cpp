@@ -1,8 +1,5 @@
 #include "game/portraits/CouplePictureRemaker.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -18,6 +15,9 @@
 #include "game/portraits/CashImageDoll.h"
 #include "game/portraits/DollImgLoading.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace game {
 
 using namespace engine;
@@ -29,7 +29,7 @@ namespace {
 // The doll steps of a remake: the stored colour and variant of each worn copy, and none of the
 // screen's panels or outfit checks.
 class StoredLook final : public IDollScreen {
-public:
+  public:
     explicit StoredLook(int coupleId) : _couple(coupleId) {}
     void ClearVariants() override {}
     void ChooseColoredGroup(Doll&, EquippableItem& copy) override {
@@ -38,19 +38,21 @@ public:
     void PanelChooseEyes(EquippableItem& copy) override { ColorPanelItems::OpenStoredVariant(copy, _couple); }
     void CheckOutfits() override {}
 
-private:
+  private:
     int _couple;
 };
 
 // Puts the dress-up screen's doll steps back however the remake ends.
 class ScreenSwap {
-public:
-    explicit ScreenSwap(IDollScreen* screen) : _saved(DressUpContext::Inst().screen) { DressUpContext::Inst().screen = screen; }
+  public:
+    explicit ScreenSwap(IDollScreen* screen) : _saved(DressUpContext::Inst().screen) {
+        DressUpContext::Inst().screen = screen;
+    }
     ~ScreenSwap() { DressUpContext::Inst().screen = _saved; }
     ScreenSwap(const ScreenSwap&) = delete;
     ScreenSwap& operator=(const ScreenSwap&) = delete;
 
-private:
+  private:
     IDollScreen* _saved;
 };
 
@@ -133,11 +135,13 @@ bool CouplePictureRemaker::Remake(int coupleId) {
     const auto girls = catalogue.Girls();
     const auto boys = catalogue.Boys();
     const CoupleMembers members = SaveManager::ReadSave(coupleId);
-    const bool girlOk = members.girl_num >= 0 && members.girl_num < static_cast<int>(girls.size()) && girls[static_cast<size_t>(members.girl_num)];
-    const bool boyOk = members.boy_num >= 1 && members.boy_num <= static_cast<int>(boys.size()) && boys[static_cast<size_t>(members.boy_num - 1)];
+    const bool girlOk = members.girl_num >= 0 && members.girl_num < static_cast<int>(girls.size()) &&
+                        girls[static_cast<size_t>(members.girl_num)];
+    const bool boyOk = members.boy_num >= 1 && members.boy_num <= static_cast<int>(boys.size()) &&
+                       boys[static_cast<size_t>(members.boy_num - 1)];
     if (!girlOk || !boyOk) {
-        Log::Error(what + " names girl " + std::to_string(members.girl_num) + " and boy " + std::to_string(members.boy_num) +
-                   ", which the catalogue does not have; the default picture stays");
+        Log::Error(what + " names girl " + std::to_string(members.girl_num) + " and boy " +
+                   std::to_string(members.boy_num) + ", which the catalogue does not have; the default picture stays");
         return false;
     }
 
@@ -155,8 +159,10 @@ bool CouplePictureRemaker::Remake(int coupleId) {
         std::vector<std::string> unknown;
         EquippableItem* city = nullptr;
         for (const GameDressUp::OutfitPiece& piece : screen->StoredOutfit(store.LoadEquipped(coupleId), &unknown)) {
-            if (piece.background) city = piece.item;
-            else wear[piece.doll == 1 ? 1 : 0].push_back(piece.item);
+            if (piece.background)
+                city = piece.item;
+            else
+                wear[piece.doll == 1 ? 1 : 0].push_back(piece.item);
         }
         for (const std::string& name : unknown)
             Log::Info(what + ": the stored item '" + name + "' is not in the catalogue; left out of the picture");
@@ -178,9 +184,10 @@ bool CouplePictureRemaker::Remake(int coupleId) {
     }
     stage->Walk([](Object& o) { o.layer = kLayer; });
 
-    const bool drawn = capture->CashLayerToFile(kLayer, DollImgLoading::CreateCoupleImagePath(coupleId), [coupleId](bool ok) {
-        if (ok) ShowOnCards(coupleId);
-    });
+    const bool drawn =
+        capture->CashLayerToFile(kLayer, DollImgLoading::CreateCoupleImagePath(coupleId), [coupleId](bool ok) {
+            if (ok) ShowOnCards(coupleId);
+        });
     DestroyImmediate(stage);
     if (drawn) Log::Info(what + ": picture made again from the stored outfit");
     return drawn;

@@ -10,12 +10,12 @@
 // only that capture draws, so nothing shows on screen and the dress-up dolls, camera, panels and
 // the store are untouched (dolls are dressed without recording, no outfit check runs). When the
 // file is written, the shown cards of that couple load it.
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
 #include <cstdint>
 #include <deque>
 #include <set>
-
-#include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ class EquippableItem;
 
 class CouplePictureRemaker : public engine::Component {
     BV_COMPONENT(CouplePictureRemaker, engine::Component)
-public:
+  public:
     // The layer the dolls of a remake are drawn on; no authored object uses it.
     static constexpr int kLayer = 31;
 
@@ -41,7 +41,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct Ask {
         int coupleId = 0;
         uint64_t frame = 0; // the frame it was asked in

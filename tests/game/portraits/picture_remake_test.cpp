@@ -2,17 +2,6 @@
 // store and real PNG files: the picture is drawn again from the stored outfit and the card shows
 // it; the store is left as it was; a card whose couple is gone still goes; requests are served one
 // per frame, each couple once.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <string>
-#include <tuple>
-#include <vector>
-
 #include "app/shell/backg.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
@@ -41,6 +30,16 @@
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <tuple>
+#include <vector>
+
 using namespace engine;
 using namespace game;
 namespace fs = std::filesystem;
@@ -51,7 +50,7 @@ namespace {
 using StoreRows = std::map<std::string, std::pair<int, std::string>>;
 
 class PictureRemake : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetConsole(false);
         CouplePictureRemaker::ForgetAsked();
@@ -109,7 +108,8 @@ protected:
     Bitmap ReadPicture(int coupleId) {
         Bitmap b;
         std::string error;
-        EXPECT_TRUE(engine->GetResources().DecodeImageFile(DollImgLoading::CreateCoupleImagePath(coupleId), b, error)) << error;
+        EXPECT_TRUE(engine->GetResources().DecodeImageFile(DollImgLoading::CreateCoupleImagePath(coupleId), b, error))
+            << error;
         return b;
     }
     static int OpaquePixels(const Bitmap& b) {
@@ -148,8 +148,8 @@ protected:
         EquippableItem* extra = nullptr;
         for (const auto& [identity, item] : gd.restoreDict) {
             const std::string group = identity.substr(0, identity.find('/'));
-            if (item && RestoringDollState::DollNumberByItemGroup(group) == 0 && !item->GetObject()->GetComponent<app::backg>() &&
-                !gd.doll_1->HasItemEquipped(item.Get())) {
+            if (item && RestoringDollState::DollNumberByItemGroup(group) == 0 &&
+                !item->GetObject()->GetComponent<app::backg>() && !gd.doll_1->HasItemEquipped(item.Get())) {
                 extra = item.Get();
                 break;
             }
@@ -240,10 +240,12 @@ TEST_F(PictureRemake, LeavesTheStoreAndTheOutfitBeingDressedAsTheyWere) {
     const auto pieces = gd.StoredOutfit(stored);
     std::string replacing;
     for (const auto& [identity, item] : gd.restoreDict) {
-        if (!item || std::any_of(stored.begin(), stored.end(), [&](const auto& e) { return e.full == identity; })) continue;
+        if (!item || std::any_of(stored.begin(), stored.end(), [&](const auto& e) { return e.full == identity; }))
+            continue;
         for (const auto& piece : pieces)
             if (!piece.background && std::any_of(item->neededSlots.begin(), item->neededSlots.end(), [&](Slot s) {
-                    return std::find(piece.item->neededSlots.begin(), piece.item->neededSlots.end(), s) != piece.item->neededSlots.end();
+                    return std::find(piece.item->neededSlots.begin(), piece.item->neededSlots.end(), s) !=
+                           piece.item->neededSlots.end();
                 }))
                 replacing = identity;
         if (!replacing.empty()) break;
@@ -307,6 +309,7 @@ TEST_F(PictureRemake, TwoMissingPicturesAreMadeInDifferentFramesAndEachOnlyOnce)
     }
     EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {true, true}}));
     for (int id : {1, 2}) {
+        EXPECT_GT(OpaquePixels(ReadPicture(id)), 0) << "nothing stored: the default outfit is drawn, couple " << id;
         ASSERT_NE(Card(id), nullptr);
         EXPECT_TRUE(Card(id)->imagePrg->GetObject()->ActiveSelf()) << id;
     }
