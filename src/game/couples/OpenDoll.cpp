@@ -20,6 +20,7 @@
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
 #include "game/persistence/SaveManager.h"
+#include "game/portraits/DollImgLoading.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -109,6 +110,14 @@ void OpenDoll::Awake() {
         GameDressUp::resetDollSelection = [] {
             if (OpenDoll::Instance) OpenDoll::Instance->ResetDollSelection();
         };
+        // A card shown for a couple whose record is gone leaves the list: the list is built again
+        // from the registry (its picture file is missing, so nothing else is left to remove).
+        DollImgLoading::deleteCouple = [](Object*, int coupleId) {
+            OpenDoll* o = OpenDoll::Instance.Get();
+            if (!o || !o->podiumManager) return;
+            Log::Info("OpenDoll: couple " + std::to_string(coupleId) + " is gone; its card leaves the list");
+            o->podiumManager->LoadPodiums();
+        };
         GameDressUp::hideSelectionIcons = [] {
             OpenDoll* o = OpenDoll::Instance.Get();
             if (!o) return;
@@ -144,6 +153,7 @@ void OpenDoll::OnDestroy() {
     Instance = nullptr;
     GameDressUp::resetDollSelection = nullptr;
     GameDressUp::hideSelectionIcons = nullptr;
+    DollImgLoading::deleteCouple = nullptr;
 }
 
 Doll* OpenDoll::GirlById(int girlId) const {

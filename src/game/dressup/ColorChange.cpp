@@ -46,21 +46,31 @@ void ColorChange::ChooseColoredGroup(EquippableItem* coloredItem) {
     LoadColor();
 }
 
+SpriteRenderer* ColorChange::ColoredRendererOf(EquippableItem& displayedItem) {
+    Object* o = displayedItem.GetObject();
+    if (displayedItem.colorized) return o->GetComponent<SpriteRenderer>();
+    if (displayedItem.colorizedChild) return o->ChildCount() > 0 ? o->Child(0)->GetComponent<SpriteRenderer>() : nullptr;
+    return nullptr;
+}
+
 SpriteRenderer* ColorChange::GerSpriteRenderer(EquippableItem* displayedItem) {
-    Object* o = displayedItem->GetObject();
-    if (displayedItem->colorized) return o->GetComponent<SpriteRenderer>();
-    if (displayedItem->colorizedChild) return o->ChildCount() > 0 ? o->Child(0)->GetComponent<SpriteRenderer>() : nullptr;
+    if (displayedItem->colorized || displayedItem->colorizedChild) return ColoredRendererOf(*displayedItem);
     HideColor();
     return nullptr;
+}
+
+float ColorChange::ApplyStoredColor(SpriteRenderer& renderer, int coupleId) {
+    const std::string& name = renderer.GetObject()->Name();
+    const float h = RestoringDollState::Inst().GetItemColorCount(name, coupleId);
+    Log::Info(name + " have color count is " + Number(h));
+    if (h > 0.1f) renderer.color = Color::HSVToRGB(h, 1, 1);
+    return h;
 }
 
 void ColorChange::LoadColor() {
     SpriteRenderer* renderer = m_Renderer.Get();
     if (!renderer) return;
-    const std::string& name = renderer->GetObject()->Name();
-    const float h = RestoringDollState::Inst().GetItemColorCount(name, coupleId);
-    Log::Info(name + " have color count is " + Number(h));
-    if (h > 0.1f) renderer->color = Color::HSVToRGB(h, 1, 1);
+    const float h = ApplyStoredColor(*renderer, coupleId);
     if (Slider* slider = m_SliderHue.Get()) slider->SetValue(h);
 }
 

@@ -52,6 +52,12 @@ public:
     engine::SpriteRenderer* GerSpriteRenderer(EquippableItem* displayedItem);
     // Applies the stored hue of the target.
     void LoadColor();
+    // The sprite through which a displayed copy is recoloured (as GerSpriteRenderer picks it), or
+    // null; touches no control.
+    [[nodiscard]] static engine::SpriteRenderer* ColoredRendererOf(EquippableItem& displayedItem);
+    // Tints `renderer` with the hue stored for it in couple `coupleId` (none below 0.1); returns
+    // the stored hue.
+    static float ApplyStoredColor(engine::SpriteRenderer& renderer, int coupleId);
     // The target's `colorNumber` := the code of the first band holding `Hue` (kept if none does).
     void NewItemColorCode(float Hue);
     // Button handler: shows the colour button.

@@ -105,14 +105,30 @@ void ColorPanelItems::OnItemBtnPressed(Button* btnItem) {
 }
 
 void ColorPanelItems::OpenEyes(int itemIndex) {
-    DeactivateEyes();
-    if (eyes.empty()) return;
-    if (itemIndex < 0 || itemIndex >= static_cast<int>(eyes.size())) {
-        Log::Error("Variant " + std::to_string(itemIndex) + " of '" + parentEyesname + "' does not exist (it has " +
-                   std::to_string(eyes.size()) + "); the first one is shown");
+    std::vector<Object*> variants;
+    variants.reserve(eyes.size());
+    for (const auto& e : eyes) variants.push_back(e.Get());
+    ShowOnlyVariant(variants, itemIndex, parentEyesname);
+}
+
+void ColorPanelItems::ShowOnlyVariant(const std::vector<Object*>& variants, int itemIndex, const std::string& owner) {
+    for (Object* v : variants)
+        if (v) v->SetActive(false);
+    if (variants.empty()) return;
+    if (itemIndex < 0 || itemIndex >= static_cast<int>(variants.size())) {
+        Log::Error("Variant " + std::to_string(itemIndex) + " of '" + owner + "' does not exist (it has " +
+                   std::to_string(variants.size()) + "); the first one is shown");
         itemIndex = 0;
     }
-    if (Object* v = eyes[static_cast<size_t>(itemIndex)].Get()) v->SetActive(true);
+    if (Object* v = variants[static_cast<size_t>(itemIndex)]) v->SetActive(true);
+}
+
+void ColorPanelItems::OpenStoredVariant(EquippableItem& copy, int coupleId) {
+    if (!copy.haveChangedIcons) return;
+    Object* o = copy.GetObject();
+    std::vector<Object*> variants;
+    for (const auto& child : o->Children()) variants.push_back(child.get());
+    ShowOnlyVariant(variants, RestoringDollState::Inst().LoadEyeespuple(o->Name(), coupleId), o->Name());
 }
 
 void ColorPanelItems::DeactivateEyes() {

@@ -43,6 +43,12 @@ public:
     // since it was stored) opens the first variant, with an error-log line.
     void OpenEyes(int itemIndex);
     void DeactivateEyes();
+    // Activates variant `itemIndex` of `variants` only (the first, with an error-log line naming
+    // `owner`, when there is no such variant); what OpenEyes does, without the panel.
+    static void ShowOnlyVariant(const std::vector<engine::Object*>& variants, int itemIndex, const std::string& owner);
+    // Opens the variant stored for a displayed copy with variants in couple `coupleId`, without
+    // the panel; nothing for an item without variants.
+    static void OpenStoredVariant(EquippableItem& copy, int coupleId);
     // Hides every button and forgets the current item's variants.
     void clear();
     void ShowPanel(bool flag);

@@ -182,6 +182,22 @@ void GameDressUp::MakePicture(int id) {
     if (makePicture) makePicture(id);
 }
 
+std::vector<GameDressUp::OutfitPiece> GameDressUp::StoredOutfit(const std::vector<RestoringDollState::Item>& saved,
+                                                                std::vector<std::string>* unknown) const {
+    std::vector<OutfitPiece> pieces;
+    for (const auto& entry : saved) {
+        auto it = restoreDict.find(entry.full);
+        if (it == restoreDict.end() || !it->second) {
+            if (unknown) unknown->push_back(entry.full);
+            continue;
+        }
+        EquippableItem* item = it->second.Get();
+        pieces.push_back({RestoringDollState::DollNumberByItemGroup(entry.groupName), item,
+                          item->GetObject()->GetComponent<app::backg>() != nullptr});
+    }
+    return pieces;
+}
+
 void GameDressUp::StartGameWithDoll(const Doll& girlTemplate, const Doll& boyTemplate) {
     new_start = true;
     PlayerPrefs::SetInt(keys::hasentered, 1);
@@ -204,13 +220,10 @@ void GameDressUp::StartGameWithDoll(const Doll& girlTemplate, const Doll& boyTem
     if (n > 0) {
         const auto saved = store.LoadEquipped(current_couple_id());
         store.tempSave = saved;
-        for (const auto& entry : saved) {
-            auto it = restoreDict.find(entry.full);
-            if (it == restoreDict.end() || !it->second) continue;
-            EquippableItem* item = it->second.Get();
-            Log::Info("6 " + item->GetObject()->Name());
-            PlayerPrefs::SetInt(keys::is_active_doll, RestoringDollState::DollNumberByItemGroup(entry.groupName));
-            if (!item->GetObject()->GetComponent<app::backg>()) ToggleItemEquippedState(item, false);
+        for (const OutfitPiece& piece : StoredOutfit(saved)) {
+            Log::Info("6 " + piece.item->GetObject()->Name());
+            PlayerPrefs::SetInt(keys::is_active_doll, piece.doll);
+            if (!piece.background) ToggleItemEquippedState(piece.item, false);
         }
         // The chosen city's background, worn again without recording.
         if (!itemsEquippedByDefault.empty() && itemsEquippedByDefault[0]) {

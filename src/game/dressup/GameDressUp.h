@@ -21,6 +21,7 @@
 #include "game/items/Doll.h"
 #include "game/items/EquippableItemGroup.h"
 #include "game/items/Slot.h"
+#include "game/persistence/RestoringDollState.h"
 
 namespace engine {
 class Camera;
@@ -158,6 +159,19 @@ public:
     // The couple panel's plain start, until the couple screens exist: the first girl and the first
     // boy on the first city, as couple 1.
     void BtnPlayFirstCouple();
+
+    // One piece of a stored outfit as a continued couple wears it: the doll (0 the girl, 1 the boy)
+    // named by the item's group, and the template. Backgrounds are marked: a start wears the chosen
+    // city instead of them.
+    struct OutfitPiece {
+        int doll = 0;
+        EquippableItem* item = nullptr;
+        bool background = false;
+    };
+    // `saved` resolved against this screen's catalogue, in stored order. Identities the catalogue
+    // lacks are left out and, when `unknown` is given, added to it.
+    [[nodiscard]] std::vector<OutfitPiece> StoredOutfit(const std::vector<RestoringDollState::Item>& saved,
+                                                        std::vector<std::string>* unknown = nullptr) const;
 
     // Couple flow.
     void StartGameWithDoll(const Doll& girlTemplate, const Doll& boyTemplate);

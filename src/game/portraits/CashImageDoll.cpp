@@ -59,26 +59,54 @@ void CashImageDoll::OnDestroy() {
     }
 }
 
-void CashImageDoll::Cash(bool saveToDevice) {
-    cashed.reset();
+RenderTexture* CashImageDoll::DrawIntoTarget(int cullingMask) {
     auto* cam = GetObject()->GetComponent<Camera>();
     Engine& engine = Engine::Get();
     IRenderDevice* device = engine.GetRenderer().Device();
     if (!cam || !cam->targetTexture || !device) {
         Log::Error("CashImageDoll on '" + GetObject()->Name() + "': needs a camera with a target texture and a renderer; no picture taken");
-        return;
+        return nullptr;
     }
     RenderTexture& target = *cam->targetTexture;
-    // The screen is the target between frames; it is what is restored.
+    const int mask = cam->cullingMask;
+    cam->cullingMask = cullingMask;
     device->SetRenderTarget(target.TargetFor(*device));
     engine.GetRenderer().RenderCamera(*cam, engine.GetWorld());
-    cashed = std::make_shared<CashedImage>(device->ReadPixels({0, 0, target.Width(), target.Height()}));
+    cam->cullingMask = mask;
+    return &target;
+}
+
+void CashImageDoll::Cash(bool saveToDevice) {
+    cashed.reset();
+    auto* cam = GetObject()->GetComponent<Camera>();
+    RenderTexture* target = DrawIntoTarget(cam ? cam->cullingMask : 0);
+    if (!target) return;
+    Engine& engine = Engine::Get();
+    IRenderDevice* device = engine.GetRenderer().Device();
+    cashed = std::make_shared<CashedImage>(device->ReadPixels({0, 0, target->Width(), target->Height()}));
+    // The screen is the target between frames; it is what is restored.
     device->SetRenderTarget(nullptr);
     if (!saveToDevice || saveFileName.empty()) return;
     const std::string path = SavePath();
-    engine.GetRenderer().CaptureToPng(target, path, [path](bool ok, const std::string& error) {
+    engine.GetRenderer().CaptureToPng(*target, path, [path](bool ok, const std::string& error) {
         if (!ok) Log::Error("CashImageDoll: cannot write '" + path + "': " + error);
     });
+}
+
+bool CashImageDoll::CashLayerToFile(int layer, const std::string& path, std::function<void(bool)> done) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("CashImageDoll: layer " + std::to_string(layer) + " is no layer; no picture taken");
+        return false;
+    }
+    RenderTexture* target = DrawIntoTarget(static_cast<int>(1u << layer));
+    if (!target) return false;
+    Engine& engine = Engine::Get();
+    engine.GetRenderer().Device()->SetRenderTarget(nullptr);
+    engine.GetRenderer().CaptureToPng(*target, path, [path, done = std::move(done)](bool ok, const std::string& error) {
+        if (!ok) Log::Error("CashImageDoll: cannot write '" + path + "': " + error);
+        if (done) done(ok);
+    });
+    return true;
 }
 
 bool CashImageDoll::SaveToDevice() {

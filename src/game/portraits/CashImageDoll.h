@@ -5,6 +5,7 @@
 // capture on its images. The capture camera stays disabled so that it draws only when asked.
 //
 // The capture holder hooks itself to the dress-up screen (GameDressUp::makePicture) when it wakes.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 
 namespace engine {
 class Image;
+class RenderTexture;
 class Sprite;
 } // namespace engine
 
@@ -49,6 +51,11 @@ public:
 
     // Captures now; with `saveToDevice` and a file name, also writes the file (on a worker).
     void Cash(bool saveToDevice);
+    // Captures only the objects on `layer` and writes the picture to `path` (on a worker), leaving
+    // `cashed` and `saveFileName` as they were: a picture made again for a card must not replace
+    // the one the screens show. `done(ok)` runs on the main thread at a later frame end. False
+    // (and no call of `done`) when nothing could be drawn.
+    bool CashLayerToFile(int layer, const std::string& path, std::function<void(bool ok)> done);
     // Writes `cashed` to the file now; false (with an error-log line) when it cannot.
     bool SaveToDevice();
     void DeleteFromDevice();
@@ -61,6 +68,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // Draws the camera (with `cullingMask` for this drawing only) into its target; the target
+    // stays bound for a read-back. Null (with an error-log line) when there is nothing to draw with.
+    engine::RenderTexture* DrawIntoTarget(int cullingMask);
     // The capture holder the screen's picture requests reach (the last one woken).
     static inline engine::Ref<CashImageDoll> _capture;
 };

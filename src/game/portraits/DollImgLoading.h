@@ -3,9 +3,10 @@
 // the card is shown and freed each time it is hidden, so only visible cards hold textures.
 //
 // A missing picture file does not cost the child the couple: while the couple is registered the
-// card shows the default picture (the next rating or start of that couple takes a new one) and
-// asks `remakePicture` to draw it again from the stored outfit when that hook is set. Only a card
-// whose couple record is gone is handed to `deleteCouple` (the couples screen removes it).
+// card shows the default picture and asks `remakePicture` for a new one. The capture camera's
+// CouplePictureRemaker answers it: in a later frame it draws the couple again from its stored
+// outfit, writes the file and makes the shown cards of that couple load it. Only a card whose
+// couple record is gone is handed to `deleteCouple` (the couples screen removes it).
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +30,8 @@ public:
     engine::Ref<engine::Object> podium;   // the card
     int couple_id = 0;                    // set by the card list when it fills the card
 
-    // Hooks of the couples screen: remove a card whose couple is gone; redraw a couple's picture.
+    // Hooks: remove a card whose couple is gone (the couples screen); make a registered couple's
+    // missing picture again (CouplePictureRemaker).
     static inline std::function<void(engine::Object* card, int coupleId)> deleteCouple;
     static inline std::function<void(int coupleId)> remakePicture;
 
