@@ -241,9 +241,9 @@ TEST_F(CouplesScreen, GirlThenBoyThenGirlKeepsTheGirlsListAndShowsGoOnceBothAreC
         const char* boyIcon;
     };
     const Step steps[] = {
-        {"ScrollGirls/Viewport/Content/Girl0", false, true, false, "dolls/girl/girl_1", "couples/select_icon_2"},
-        {"ScrollBoys/Viewport/Content/Boy1", false, true, true, "dolls/girl/girl_1", "dolls/boy/boy_2"},
-        {"ScrollGirls/Viewport/Content/Girl2", true, false, true, "dolls/girl/girl_3", "dolls/boy/boy_2"},
+        {"ScrollGirls/Viewport/Content/Girl0", false, true, false, "avatars/girl_1", "couples/select_icon_2"},
+        {"ScrollBoys/Viewport/Content/Boy1", false, true, true, "avatars/girl_1", "avatars/boy_2"},
+        {"ScrollGirls/Viewport/Content/Girl2", true, false, true, "avatars/girl_3", "avatars/boy_2"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.entry);
@@ -266,7 +266,7 @@ TEST_F(CouplesScreen, GirlThenBoyThenGirlKeepsTheGirlsListAndShowsGoOnceBothAreC
     Tap("ScrollGirls/Viewport/Content/Girl1");
     Tap("Profile/Card/BtnNo");
     EXPECT_FALSE(Shown("Profile"));
-    EXPECT_EQ(SpriteOf(od.icon_girl), "dolls/girl/girl_3");
+    EXPECT_EQ(SpriteOf(od.icon_girl), "avatars/girl_3");
 
     Tap("BtnGo");
     Frames(2);
@@ -285,7 +285,7 @@ TEST_F(CouplesScreen, ProfileWindowShowsEveryFieldInTheCurrentLanguage) {
     EXPECT_EQ(od.txt_growth->text, "Height, cm: 140");
     EXPECT_EQ(od.txt_hight->text, "Shoe size: 36");
     EXPECT_EQ(od.txt_zodiac->text, "Leo");
-    EXPECT_EQ(SpriteOf(od.img_ava), "dolls/girl/girl_1");
+    EXPECT_EQ(SpriteOf(od.img_ava), "avatars/girl_1");
     app::Localization::Get().SetCurrentLanguage("de");
     EXPECT_EQ(od.txt_growth->text, "Größe, cm: 140") << "the open window follows the language";
     EXPECT_EQ(od.txt_pet->text, "Kätzchen");
