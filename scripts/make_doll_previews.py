@@ -9,6 +9,7 @@ as the dress-up screen stacks them. The couples screen's doll lists show these p
 Run it after changing a doll's body, its default items or the art of one of them:
   python3 scripts/make_doll_previews.py
   python3 scripts/make_doll_previews.py --check   # exit 1 when a checked-in picture is out of date
+  python3 scripts/make_doll_previews.py --root DIR # another assets folder (the tool's own tests)
 The build does not run it: the SVG it writes are sources like any other art.
 """
 import json
@@ -131,7 +132,10 @@ def compose(name, parts):
 
 
 def main(argv):
+    global ROOT
     check = "--check" in argv
+    if "--root" in argv:
+        ROOT = argv[argv.index("--root") + 1]
     index = load("catalogue/catalogue.json")
     items = catalogue_items(index)
     wanted = {}
