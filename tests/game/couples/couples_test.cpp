@@ -23,6 +23,7 @@
 #include "game/couples/DialogDeleteCouple.h"
 #include "game/couples/OpenDoll.h"
 #include "game/couples/PodiumManager.h"
+#include "game/couples/TermText.h"
 #include "game/dressup/GameDressUp.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/persistence/Keys.h"
@@ -241,9 +242,9 @@ TEST_F(CouplesScreen, GirlThenBoyThenGirlKeepsTheGirlsListAndShowsGoOnceBothAreC
         const char* boyIcon;
     };
     const Step steps[] = {
-        {"ScrollGirls/Viewport/Content/Girl0", false, true, false, "dolls/girl/girl_1", "couples/select_icon_2"},
-        {"ScrollBoys/Viewport/Content/Boy1", false, true, true, "dolls/girl/girl_1", "dolls/boy/boy_2"},
-        {"ScrollGirls/Viewport/Content/Girl2", true, false, true, "dolls/girl/girl_3", "dolls/boy/boy_2"},
+        {"ScrollGirls/Viewport/Content/Girl0", false, true, false, "avatars/girl_1", "couples/select_icon_2"},
+        {"ScrollBoys/Viewport/Content/Boy1", false, true, true, "avatars/girl_1", "avatars/boy_2"},
+        {"ScrollGirls/Viewport/Content/Girl2", true, false, true, "avatars/girl_3", "avatars/boy_2"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.entry);
@@ -266,7 +267,7 @@ TEST_F(CouplesScreen, GirlThenBoyThenGirlKeepsTheGirlsListAndShowsGoOnceBothAreC
     Tap("ScrollGirls/Viewport/Content/Girl1");
     Tap("Profile/Card/BtnNo");
     EXPECT_FALSE(Shown("Profile"));
-    EXPECT_EQ(SpriteOf(od.icon_girl), "dolls/girl/girl_3");
+    EXPECT_EQ(SpriteOf(od.icon_girl), "avatars/girl_3");
 
     Tap("BtnGo");
     Frames(2);
@@ -285,7 +286,7 @@ TEST_F(CouplesScreen, ProfileWindowShowsEveryFieldInTheCurrentLanguage) {
     EXPECT_EQ(od.txt_growth->text, "Height, cm: 140");
     EXPECT_EQ(od.txt_hight->text, "Shoe size: 36");
     EXPECT_EQ(od.txt_zodiac->text, "Leo");
-    EXPECT_EQ(SpriteOf(od.img_ava), "dolls/girl/girl_1");
+    EXPECT_EQ(SpriteOf(od.img_ava), "avatars/girl_1");
     app::Localization::Get().SetCurrentLanguage("de");
     EXPECT_EQ(od.txt_growth->text, "Größe, cm: 140") << "the open window follows the language";
     EXPECT_EQ(od.txt_pet->text, "Kätzchen");
@@ -329,6 +330,53 @@ TEST_F(CouplesScreen, EveryProfileIsTranslatedAndFitsItsBoxes) {
                 EXPECT_GE(size, 28) << t->GetObject()->Name() << " '" << t->text << "' shrinks too far";
             }
             od.No();
+        }
+    }
+}
+
+// The fixed titles and labels of the couples screen and the city panel, hidden ones included: every term exists in
+// every language and its text fits its box there without shrinking past the text's own floor.
+TEST_F(CouplesScreen, EveryFixedLabelIsTranslatedAndFitsItsBox) {
+    LoadScreen();
+    app::Localization& l10n = app::Localization::Get();
+    Renderer& renderer = engine->GetRenderer();
+    struct Panel {
+        const char* what;
+        Object* root;
+        const char* mustHold; // a title each panel must carry
+    };
+    const Panel panels[] = {
+        {"couples list", Find("CouplesList"), "Couples/Title"},
+        {"girls' list", Find("ScrollGirls"), "Couples/ChooseGirl"},
+        {"boys' list", Find("ScrollBoys"), "Couples/ChooseBoy"},
+        {"profile", Find("Profile"), "Doll/Label/Pet"},
+        {"city panel", engine->GetWorld().Find("/Canvas")->FindChild("CityPanel"), "Cities/Title"},
+    };
+    for (const Panel& panel : panels) {
+        SCOPED_TRACE(panel.what);
+        ASSERT_NE(panel.root, nullptr);
+        std::vector<TermText*> labels;
+        panel.root->Walk([&](Object& o) {
+            if (auto* t = o.GetComponent<TermText>()) labels.push_back(t);
+        });
+        bool held = false;
+        for (TermText* t : labels) held = held || t->term == panel.mustHold;
+        EXPECT_TRUE(held) << panel.mustHold;
+        for (const char* lang : kLanguages) {
+            l10n.SetCurrentLanguage(lang);
+            for (TermText* label : labels) {
+                SCOPED_TRACE(std::string(lang) + " " + label->term);
+                EXPECT_TRUE(l10n.Term(label->term).has_value());
+                label->Refresh(); // a hidden label follows the language when it shows
+                Text* t = label->GetObject()->GetComponent<Text>();
+                ASSERT_NE(t, nullptr);
+                const int size = t->FittedFontSize(renderer);
+                const Vec2 box = t->GetObject()->GetComponent<RectTransform>()->Size();
+                const Vec2i m = renderer.Texts().Measure(t->font, size, t->bold, t->text, 0);
+                EXPECT_LE(m.x, box.x + 0.5f) << "'" << t->text << "'";
+                EXPECT_LE(m.y, box.y + 0.5f) << "'" << t->text << "'";
+                EXPECT_GE(size, std::max(28, t->minSize)) << "'" << t->text << "' shrinks too far";
+            }
         }
     }
 }
