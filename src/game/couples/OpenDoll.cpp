@@ -189,6 +189,8 @@ void OpenDoll::BtnPlusCouple() {
     if (icon_girl) icon_girl->sprite = default_icon_girl;
     if (icon_boy) icon_boy->sprite = default_icon_boy;
     scrollRectDoll = scrollGirls;
+    // A couple started with the plus card can be given up: the way back to the cards.
+    Show(btn_back, true);
 
     Prefs::save_count.Set(Prefs::save_count.Get() + 1);
     Prefs::current_save.Set(Prefs::save_count.Get() + 1);
@@ -209,6 +211,7 @@ void OpenDoll::BtnBack() {
     Show(btn_go, false);
     Show(arrowLeft, false);
     Show(arrowRight, false);
+    Show(btn_back, false);
     Prefs::save_count.Set(Prefs::save_count.Get() - 1);
 }
 
@@ -220,6 +223,7 @@ void OpenDoll::ResetDollSelection() {
     Show(btn_go, false);
     Show(arrowLeft, false);
     Show(arrowRight, false);
+    Show(btn_back, false);
 }
 
 // --- doll choice ----------------------------------------------------------------------------------

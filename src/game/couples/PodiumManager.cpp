@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/couples/DataAchives.h"
 #include "game/couples/OpenDoll.h"
 #include "game/persistence/SaveManager.h"
@@ -61,6 +62,12 @@ void PodiumManager::FitContent() {
         width += rt->sizeDelta.x + (shown++ ? row->spacing : 0);
     }
     content->sizeDelta.x = width;
+    // A short list stands centred; one longer than the screen opens on its first card, not its middle.
+    auto* scroll = panelPodiums->GetComponentInParent<ScrollRect>();
+    if (!scroll || !scroll->viewport) return;
+    content->anchoredPosition.x = 0;
+    scroll->StopMovement();
+    if (content->ScreenRect().w > scroll->viewport->ScreenRect().w) scroll->SetHorizontalNormalizedPosition(0);
 }
 
 DataAchives* PodiumManager::CreateNewPodium(int index, int boy_id, int /*girl_id*/, int couple_id) {

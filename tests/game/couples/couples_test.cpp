@@ -168,6 +168,7 @@ TEST_F(CouplesScreen, FirstRunOpensTheGirlsListAndForecastsCoupleOne) {
     EXPECT_FALSE(Shown("ScrollBoys"));
     EXPECT_TRUE(Shown("IconGirl") && Shown("IconBoy") && Shown("ArrowLeft") && Shown("ArrowRight"));
     EXPECT_FALSE(Shown("BtnGo"));
+    EXPECT_FALSE(Shown("BtnBackChoice")) << "no couple to go back to";
     EXPECT_EQ(Prefs::current_save.Get(), 1);
     EXPECT_EQ(Prefs::new_couple_pressed.Get(), 1);
     EXPECT_EQ(od.scrollRectDoll.Get(), od.scrollGirls.Get());
@@ -398,13 +399,14 @@ TEST_F(CouplesScreen, PlusAndBackCountPressesAndForecastTheNextId) {
     EXPECT_FALSE(Shown("CouplesList"));
     EXPECT_TRUE(Shown("ScrollGirls") && Shown("IconGirl") && Shown("IconBoy") && Shown("ArrowLeft"));
     EXPECT_EQ(SpriteOf(od.icon_girl), "couples/select_icon_1");
+    EXPECT_TRUE(Shown("BtnBackChoice")) << "a couple begun with plus can be given up";
 
     od.BtnBack();
     EXPECT_EQ(Prefs::save_count.Get(), 2);
     EXPECT_EQ(Prefs::new_couple_pressed.Get(), 0);
     EXPECT_TRUE(Shown("CouplesList"));
     EXPECT_FALSE(Shown("ScrollGirls") || Shown("ScrollBoys") || Shown("IconGirl") || Shown("IconBoy") ||
-                 Shown("BtnGo") || Shown("ArrowLeft") || Shown("ArrowRight"));
+                 Shown("BtnGo") || Shown("ArrowLeft") || Shown("ArrowRight") || Shown("BtnBackChoice"));
     EXPECT_EQ(SaveManager::GetSavesIndexes(), (std::vector<int>{1})) << "nothing is stored";
 }
 
@@ -524,5 +526,29 @@ TEST_F(CouplesScreen, ArrowsPushTheTargetListAndItsPositionStaysInsideItsEnds) {
         girls->SetHorizontalNormalizedPosition(c.set);
         od.ClampScrollPosition(girls);
         EXPECT_NEAR(girls->HorizontalNormalizedPosition(), c.expect, 1e-5f) << c.set;
+    }
+}
+
+TEST_F(CouplesScreen, AShortCardListStandsCentredALongOneOpensOnItsFirstCard) {
+    struct Case {
+        int couples;
+        bool centred;
+    };
+    for (const Case c : {Case{1, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.couples);
+        for (int id : SaveManager::GetSavesIndexes()) SaveManager::DeleteSave(id);
+        for (int i = 0; i < c.couples; ++i) SaveManager::AddSave(1, 0, 0);
+        OpenDoll& od = LoadScreen();
+        Frames(2);
+        const RectF view = Find("CouplesList/Viewport")->GetComponent<RectTransform>()->ScreenRect();
+        const RectF first = Card(SaveManager::GetSavesIndexes().front())->GetComponent<RectTransform>()->ScreenRect();
+        const RectF plus = od.podiumManager->plus->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_GE(first.x, view.x) << "the first card is whole on screen";
+        if (c.centred) {
+            EXPECT_NEAR(first.x - view.x, view.x + view.w - (plus.x + plus.w), 2.f);
+        } else {
+            EXPECT_LT(first.x - view.x, 100.f) << "the list starts at its first card";
+            EXPECT_GT(plus.x + plus.w, view.x + view.w) << "the plus card waits at the far end";
+        }
     }
 }
