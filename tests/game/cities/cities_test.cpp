@@ -39,12 +39,7 @@ protected:
         Platform p = enginetest::HeadlessPlatform(540, 960);
         ASSERT_TRUE(p.render);
         p.store = std::make_unique<MemoryKeyValueStore>();
-        EngineOptions eo;
-        eo.assetsRoot = BV_ASSET_DIR;
-        eo.overlayRoot = overlay.Path();
-        eo.dataFolder = data.Path();
-        eo.headless = true;
-        engine = std::make_unique<Engine>(eo, std::move(p));
+        engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
     }
     void TearDown() override {
         engine.reset();

@@ -70,12 +70,7 @@ class CouplesScreen : public ::testing::Test {
         ASSERT_TRUE(p.render);
         p.store = SqliteKeyValueStore::Open(data.Path() + "/store.sqlite");
         ASSERT_TRUE(p.store);
-        EngineOptions eo;
-        eo.assetsRoot = BV_ASSET_DIR;
-        eo.overlayRoot = overlay.Path();
-        eo.dataFolder = data.Path();
-        eo.headless = true;
-        engine = std::make_unique<Engine>(eo, std::move(p));
+        engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
     }
     // The dress-up scene, which holds the couples template under its couple panel, one frame in.
     OpenDoll& LoadScreen() {

@@ -60,11 +60,7 @@ class PictureRemake : public ::testing::Test {
         ASSERT_TRUE(store);
         sqlite = store.get();
         p.store = std::move(store);
-        EngineOptions eo;
-        eo.assetsRoot = BV_ASSET_DIR;
-        eo.dataFolder = data.Path();
-        eo.headless = true;
-        engine = std::make_unique<Engine>(eo, std::move(p));
+        engine = enginetest::PackagedGameEngine(std::move(p), data.Path());
     }
     void TearDown() override {
         OpenDoll::cityPanel = {};

@@ -295,11 +295,7 @@ protected:
         Platform p = enginetest::HeadlessPlatform(270, 480);
         ASSERT_TRUE(p.render);
         p.store = std::make_unique<MemoryKeyValueStore>();
-        EngineOptions eo;
-        eo.assetsRoot = BV_ASSET_DIR;
-        eo.dataFolder = data.Path();
-        eo.headless = true;
-        engine = std::make_unique<Engine>(eo, std::move(p));
+        engine = enginetest::PackagedGameEngine(std::move(p), data.Path());
     }
     void TearDown() override {
         GameDressUp::Instance = nullptr;

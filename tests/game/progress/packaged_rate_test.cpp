@@ -33,11 +33,7 @@ TEST(PackagedRatePanel, TheFirstRatingOfANewCoupleGivesFiveStarsABadgeAndANewPic
     Platform p = enginetest::HeadlessPlatform(270, 480);
     ASSERT_TRUE(p.render);
     p.store = std::make_unique<MemoryKeyValueStore>();
-    EngineOptions eo;
-    eo.assetsRoot = BV_ASSET_DIR;
-    eo.dataFolder = data.Path();
-    eo.headless = true;
-    auto engine = std::make_unique<Engine>(eo, std::move(p));
+    auto engine = enginetest::PackagedGameEngine(std::move(p), data.Path());
     ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
     Object* rateRoot = Instantiate(*engine->GetResources().LoadTemplate("progress/RatePanel"));
     Instantiate(*engine->GetResources().LoadTemplate("portraits/DollCapture"));
@@ -106,12 +102,7 @@ TEST(PackagedRatePanel, TheRateButtonOfTheScreenOpensThePanel) {
     Platform p = enginetest::HeadlessPlatform(270, 480);
     ASSERT_TRUE(p.render);
     p.store = std::make_unique<MemoryKeyValueStore>();
-    EngineOptions eo;
-    eo.assetsRoot = BV_ASSET_DIR;
-    eo.overlayRoot = overlay.Path();
-    eo.dataFolder = data.Path();
-    eo.headless = true;
-    auto engine = std::make_unique<Engine>(eo, std::move(p));
+    auto engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
     ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
     ASSERT_TRUE(GameDressUp::makePicture) << "the capture camera hooked itself to the screen";
     GameDressUp::Instance->BtnPlayFirstCouple();

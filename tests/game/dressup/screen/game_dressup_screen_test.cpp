@@ -101,12 +101,7 @@ protected:
         ASSERT_TRUE(p.render);
         auto store = std::make_unique<MemoryKeyValueStore>();
         p.store = std::move(store);
-        EngineOptions eo;
-        eo.assetsRoot = BV_ASSET_DIR;
-        eo.overlayRoot = overlay.Path();
-        eo.dataFolder = data.Path();
-        eo.headless = true;
-        engine = std::make_unique<Engine>(eo, std::move(p));
+        engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
     }
     GameDressUp& LoadScreen() {
         GameDressUp::Instance = nullptr;
