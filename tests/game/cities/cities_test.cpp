@@ -36,7 +36,11 @@ class Cities : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetConsole(false);
-        Platform p = enginetest::HeadlessPlatform(540, 960);
+        StartEngine(540, 960);
+    }
+    void StartEngine(int width, int height) {
+        engine.reset();
+        Platform p = enginetest::HeadlessPlatform(width, height);
         ASSERT_TRUE(p.render);
         p.store = std::make_unique<MemoryKeyValueStore>();
         engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
@@ -355,6 +359,53 @@ TEST_F(Cities, AirMapLockMessagesFlightAndBackdrop) {
     EXPECT_TRUE(air.panel_airmap->GetComponent<Animator>()->GetBool("fly_snowy"));
     for (int i = 0; i < 60 * 4 && World::Current()->ActiveScene()->Name() != "Podium"; ++i) Frames(1);
     EXPECT_EQ(World::Current()->ActiveScene()->Name(), "Podium") << "the flight ends in the jury show's scene";
+}
+
+// On a phone, a tablet and a tall phone the backdrop covers the screen over its whole slide, the top
+// bar with the back button is on screen, and no city sits under it or off screen.
+TEST_F(Cities, AirMapFillsTheScreenAndKeepsCitiesClearOfTheTopBar) {
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{540, 960}, {768, 1024}, {540, 1200}};
+    auto inside = [](const RectF& r, const Size& s) {
+        return r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= s.w + 0.5f && r.y + r.h <= s.h + 0.5f;
+    };
+    for (const Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        StartEngine(size.w, size.h);
+        ASSERT_TRUE(engine->Scenes().LoadNow("AirMap")) << engine->Scenes().LastError();
+        Frames(1);
+
+        auto* move = World::Current()->FindObjectOfType<MoveBgAirplane>();
+        ASSERT_NE(move, nullptr);
+        auto* content = move->GetObject()->GetComponent<ScrollRect>()->content.Get();
+        for (const float start : {move->pos_x, 0.4f}) {
+            move->pos_x = start;
+            Frames(1);
+            const RectF bg = content->ScreenRect();
+            EXPECT_TRUE(bg.x <= 0 && bg.y <= 0 && bg.x + bg.w >= size.w && bg.y + bg.h >= size.h)
+                << "backdrop at x " << content->anchoredPosition.x << ": " << bg.x << "," << bg.y << " " << bg.w << "x"
+                << bg.h;
+        }
+
+        Object* bar = World::Current()->Find("/Canvas/UI/TopBar");
+        ASSERT_NE(bar, nullptr);
+        const RectF barRect = bar->GetComponent<RectTransform>()->ScreenRect();
+        Object* back = bar->FindChild("BtnBack");
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(inside(back->GetComponent<RectTransform>()->ScreenRect(), size));
+        AirMapManager& air = *AirMapManager::Instance.Get();
+        std::vector<Object*> cities;
+        for (const auto& city : air.btn_cityes_lock) cities.push_back(city.Get());
+        cities.push_back(air.btn_milan.Get());
+        cities.push_back(air.btn_fly.Get());
+        for (Object* city : cities) {
+            const RectF r = city->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_TRUE(inside(r, size)) << city->Name();
+            EXPECT_LE(r.y + r.h, barRect.y) << city->Name() << " reaches under the top bar";
+        }
+    }
 }
 
 } // namespace
