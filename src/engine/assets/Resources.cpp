@@ -62,6 +62,8 @@ void Resources::SetCodecs(IImageCodec* images, IAudioDevice* audio, IFontEngine*
     _images = images;
     _audio = audio;
     _fonts = fonts;
+    // The packaged DejaVu faces cover Latin, Greek and Cyrillic: they draw what a display face lacks.
+    if (_fonts) _fonts->SetFallbackFonts(Locate("fonts/DejaVuSans.ttf"), Locate("fonts/DejaVuSans-Bold.ttf"));
 }
 
 std::string Resources::Locate(const std::string& name) const {

@@ -24,6 +24,12 @@ public:
     virtual Vec2i Measure(Font& font, const std::string& utf8, bool bold) = 0;
     // Renders one line of UTF-8 text in white on transparent (tinted when drawn).
     virtual Bitmap RenderLine(Font& font, const std::string& utf8, bool bold) = 0;
+    // Fonts to draw a line in when its own font lacks some of its letters (a display face without
+    // Cyrillic, say): one for regular faces, one for bold faces. Empty paths: no fallback.
+    virtual void SetFallbackFonts(const std::string& regularPath, const std::string& boldPath) {
+        (void)regularPath;
+        (void)boldPath;
+    }
 };
 
 } // namespace engine

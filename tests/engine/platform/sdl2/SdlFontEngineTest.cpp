@@ -8,6 +8,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kComicBold = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"; // Latin only
 
 class SdlFontEngineTest : public ::testing::Test {
 protected:
@@ -95,6 +97,31 @@ TEST(SdlFontEngine, FontsOutliveTheEngine) {
     EXPECT_GT(font->LineHeight(), 0);
     SdlFontEngine again;
     EXPECT_FALSE(again.RenderLine(*font, "still drawn", false).Empty());
+}
+
+// A display face without Cyrillic draws a Russian line in the bold fallback; a line it can draw stays its own.
+TEST(SdlFontEngine, LinesWithLettersTheFontLacksUseTheFallback) {
+    SdlFontEngine plain, withFallback;
+    withFallback.SetFallbackFonts(kDejaVu, kDejaVuBold);
+    auto comicPlain = plain.Open(kComicBold, 40);
+    auto comic = withFallback.Open(kComicBold, 40);
+    auto dejaVuBold = plain.Open(kDejaVuBold, 40);
+    ASSERT_TRUE(comicPlain && comic && dejaVuBold) << "fonts-comic-neue and fonts-dejavu-core are installed by scripts/install_deps.sh";
+    struct Case {
+        const char* text;
+        bool fallsBack;
+    };
+    for (const Case c : {Case{"Choose a girl", false}, Case{"Выбери девочку", true}, Case{"Elige una niña", false},
+                         Case{"Wähle ein Mädchen", false}, Case{"Lily & Лёва", true}}) {
+        SCOPED_TRACE(c.text);
+        const Vec2i got = withFallback.Measure(*comic, c.text, false);
+        const Vec2i expected = c.fallsBack ? plain.Measure(*dejaVuBold, c.text, false) : plain.Measure(*comicPlain, c.text, false);
+        EXPECT_EQ(got.x, expected.x);
+        EXPECT_EQ(withFallback.RenderLine(*comic, c.text, false).width, expected.x);
+    }
+    // Malformed UTF-8 is neither read past its end nor taken for a letter the font lacks.
+    for (const std::string& bad : {std::string("ok\xD0"), std::string("\xF0\x9F"), std::string("a\xFF" "b")})
+        EXPECT_EQ(withFallback.Measure(*comic, bad, false).x, plain.Measure(*comicPlain, bad, false).x);
 }
 
 } // namespace
