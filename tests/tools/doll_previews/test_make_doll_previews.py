@@ -1,5 +1,4 @@
 """The doll picture tool over a small assets folder of its own: what it stacks, in which order, and what it refuses."""
-import importlib.util
 import json
 import os
 import re
@@ -7,10 +6,9 @@ import sys
 import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts", "make_doll_previews.py")
-spec = importlib.util.spec_from_file_location("make_doll_previews", SCRIPT)
-tool = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(tool)
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts")
+sys.path.insert(0, SCRIPTS)
+import make_doll_previews as tool  # noqa: E402  (the tool lives outside any package)
 
 VIEW = 'viewBox="0 0 600 1400"'
 
