@@ -6,6 +6,9 @@
 
 namespace ads {
 
+// Setting: the maker's web site, where an in-house ad links when it has no store page of its own.
+inline constexpr const char* kMakerWebsiteSetting = "makerWebsiteUrl";
+
 enum class AdsType : uint8_t {
     Unknown = 0,
     Banner = 1,

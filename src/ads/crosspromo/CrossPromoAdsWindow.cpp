@@ -43,7 +43,7 @@ void CrossPromoAdsWindow::Init(std::function<void()> onLinkClick, std::function<
         auto it = crossPromoAppConfig->Links.find(services::TargetStore::StoreId);
         if (it != crossPromoAppConfig->Links.end()) _linkUri = it->second;
     }
-    if (_linkUri.empty()) _linkUri = engine::Settings::Get().String(WebsiteSetting);
+    if (_linkUri.empty()) _linkUri = engine::Settings::Get().String(kMakerWebsiteSetting);
 
     LoadPictures();
 }

@@ -33,8 +33,6 @@ class CrossPromoAdsWindow : public engine::Component {
   public:
     static constexpr int32_t BANNER_W = 1024;
     static constexpr int32_t BANNER_H = 150;
-    // Setting: the maker's web site, the link of a window whose application has no store page.
-    static constexpr const char* WebsiteSetting = "makerWebsiteUrl";
 
     // Injected by the container when the ad service's template is made.
     const services::IAppConfigProvider* appConfigProvider = nullptr;

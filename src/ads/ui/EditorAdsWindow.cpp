@@ -66,7 +66,7 @@ void EditorAdsWindow::OnLinkClick() {
     if (_linkText) _linkText->color = {0, 0, 1, 1};
     if (!_fade.IsNull()) StopRoutine(_fade);
     _fade = StartRoutine(FadeLinkBack());
-    const std::string url = _url.empty() ? engine::Settings::Get().String(kUrlSetting) : _url;
+    const std::string url = _url.empty() ? engine::Settings::Get().String(kMakerWebsiteSetting) : _url;
     if (!url.empty()) engine::Application::OpenURL(url);
     if (_onLinkClick) _onLinkClick();
 }

@@ -19,8 +19,6 @@ class EditorAdsWindow : public engine::Component {
 public:
     static constexpr float kRewardProgressSeconds = 2.0f;
     static constexpr float kOtherProgressSeconds = 0.75f;
-    // The setting that holds the maker's web site, the link's default address.
-    static constexpr const char* kUrlSetting = "makerWebsiteUrl";
 
     AdsType _adsType = AdsType::Interstitial;
     engine::Ref<engine::Object> _progressBar; // scaled along its width from 0 to 1

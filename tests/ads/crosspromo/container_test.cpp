@@ -16,6 +16,7 @@
 #include "services/container/Container.h"
 #include "services/shared/GlobalCoroutinePlayer.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessPlatform.h"
 
 namespace {
 
@@ -23,15 +24,11 @@ TEST(AdsServiceInTheContainer, TemplateInstanceServesTheBackfillAcrossSceneChang
     engine::Log::SetConsole(false);
     enginetest::TempDir overlay, data;
     overlay.Write("scenes/Other.json", R"({"name": "Other", "objects": []})");
-    engine::EngineOptions o;
-    o.assetsRoot = BV_ASSET_DIR;
-    o.overlayRoot = overlay.Path();
-    o.dataFolder = data.Path();
-    o.headless = true;
     engine::Platform p;
     p.images = std::make_unique<engine::SdlImageCodec>();
     p.reachability = std::make_unique<engine::FakeReachability>();
-    engine::Engine e(o, std::move(p));
+    auto engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
+    engine::Engine& e = *engine;
     e.GetWorld().SetActiveScene(std::make_unique<engine::Scene>("Test"));
 
     services::Container c;

@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "services/config/AppConfigProvider.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessPlatform.h"
 
 namespace {
 
@@ -49,11 +50,7 @@ class AdsOnScreen : public ::testing::Test {
         p.keepAlive = sdl;
         p.device = std::make_unique<engine::FakeDeviceInfo>();
         p.reachability = std::make_unique<engine::FakeReachability>();
-        engine::EngineOptions o;
-        o.assetsRoot = BV_ASSET_DIR;
-        o.dataFolder = data.Path();
-        o.headless = true;
-        engine = std::make_unique<engine::Engine>(o, std::move(p));
+        engine = enginetest::PackagedGameEngine(std::move(p), data.Path());
         engine->GetWorld().SetActiveScene(std::make_unique<engine::Scene>("Test"));
 
         // A game screen behind the ads.

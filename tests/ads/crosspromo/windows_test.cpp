@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "services/config/AppConfigProvider.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessPlatform.h"
 
 namespace {
 
@@ -47,11 +48,6 @@ class CrossPromoWindows : public ::testing::Test {
     void TearDown() override { engine.reset(); }
 
     void Start(services::AppConfig config, std::string locale = "en-US", engine::RectF safeArea = {}) {
-        engine::EngineOptions o;
-        o.assetsRoot = BV_ASSET_DIR;
-        o.overlayRoot = overlay.Path();
-        o.dataFolder = data.Path();
-        o.headless = true;
         engine::Platform p;
         p.images = std::make_unique<engine::SdlImageCodec>();
         auto device = std::make_unique<engine::FakeDeviceInfo>();
@@ -62,7 +58,7 @@ class CrossPromoWindows : public ::testing::Test {
         auto opener = std::make_unique<engine::RecordingAddressOpener>();
         links = opener.get();
         p.opener = std::move(opener);
-        engine = std::make_unique<engine::Engine>(o, std::move(p));
+        engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
         engine->GetWorld().SetActiveScene(std::make_unique<engine::Scene>("Test"));
         provider = std::make_unique<services::AppConfigProvider>(std::move(config));
 
