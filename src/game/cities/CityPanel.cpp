@@ -156,14 +156,12 @@ void CityPanel::BtnOkCity() {
         return;
     }
     Catalogue& catalogue = DressUpCatalogue();
-    const auto girls = catalogue.Girls();
-    const auto boys = catalogue.Boys();
     // Check the dolls before a new couple is stored, so that a bad choice leaves no couple without dolls.
     const bool isNew = Prefs::new_couple_pressed.Get() == 1;
     CoupleMembers members = isNew ? CoupleMembers{id_boy, id_girl, 0} : SaveManager::ReadSave(screen->current_couple_id());
-    const bool girlOk = members.girl_num >= 0 && members.girl_num < static_cast<int>(girls.size()) && girls[static_cast<size_t>(members.girl_num)];
-    const bool boyOk = members.boy_num >= 1 && members.boy_num <= static_cast<int>(boys.size()) && boys[static_cast<size_t>(members.boy_num - 1)];
-    if (!girlOk || !boyOk) {
+    Doll* girlTemplate = catalogue.Girl(members.girl_num);
+    Doll* boyTemplate = catalogue.Boy(members.boy_num);
+    if (!girlTemplate || !boyTemplate) {
         Log::Error("CityPanel: couple of girl " + std::to_string(members.girl_num) + " and boy " + std::to_string(members.boy_num) +
                    " names a doll the catalogue does not have");
         return;
@@ -173,8 +171,8 @@ void CityPanel::BtnOkCity() {
         screen->set_current_couple_id(id);
         members = SaveManager::ReadSave(id);
     }
-    Doll& girl = *girls[static_cast<size_t>(members.girl_num)];
-    Doll& boy = *boys[static_cast<size_t>(members.boy_num - 1)];
+    Doll& girl = *girlTemplate;
+    Doll& boy = *boyTemplate;
     PlayerPrefs::SetInt(keys::enum_boy, members.boy_num);
     if (girl_icon) girl_icon->sprite = girl.ava;
     if (boy_icon) boy_icon->sprite = boy.ava;

@@ -456,6 +456,16 @@ std::vector<Ref<Doll>> DollsOf(const std::vector<Catalogue::DollEntry>& dolls, b
 std::vector<Ref<Doll>> Catalogue::Girls() const { return DollsOf(_dolls, false); }
 std::vector<Ref<Doll>> Catalogue::Boys() const { return DollsOf(_dolls, true); }
 
+Doll* Catalogue::Girl(int girlId) const {
+    const auto girls = Girls();
+    return girlId >= 0 && girlId < static_cast<int>(girls.size()) ? girls[static_cast<size_t>(girlId)].Get() : nullptr;
+}
+
+Doll* Catalogue::Boy(int boyId) const {
+    const auto boys = Boys();
+    return boyId >= 1 && boyId <= static_cast<int>(boys.size()) ? boys[static_cast<size_t>(boyId - 1)].Get() : nullptr;
+}
+
 bool Catalogue::FailedToLoad(const Object* o) const { return std::find(_failed.begin(), _failed.end(), o) != _failed.end(); }
 
 // --- the dress-up screen's catalogue ------------------------------------------------------------

@@ -56,6 +56,9 @@ public:
     // Doll templates in profile order: girl i is Girls()[i]; boy id k is Boys()[k - 1].
     [[nodiscard]] std::vector<engine::Ref<Doll>> Girls() const;
     [[nodiscard]] std::vector<engine::Ref<Doll>> Boys() const;
+    // The template of girl id `girlId` / boy id `boyId` by those rules; null for an id the catalogue lacks.
+    [[nodiscard]] Doll* Girl(int girlId) const;
+    [[nodiscard]] Doll* Boy(int boyId) const;
     // Items a new couple wears, as the index names them.
     [[nodiscard]] const std::vector<engine::Ref<EquippableItem>>& EquippedByDefault() const { return _equippedByDefault; }
 

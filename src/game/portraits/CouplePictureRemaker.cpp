@@ -132,14 +132,10 @@ bool CouplePictureRemaker::Remake(int coupleId) {
         return false;
     }
     Catalogue& catalogue = DressUpCatalogue();
-    const auto girls = catalogue.Girls();
-    const auto boys = catalogue.Boys();
     const CoupleMembers members = SaveManager::ReadSave(coupleId);
-    const bool girlOk = members.girl_num >= 0 && members.girl_num < static_cast<int>(girls.size()) &&
-                        girls[static_cast<size_t>(members.girl_num)];
-    const bool boyOk = members.boy_num >= 1 && members.boy_num <= static_cast<int>(boys.size()) &&
-                       boys[static_cast<size_t>(members.boy_num - 1)];
-    if (!girlOk || !boyOk) {
+    Doll* girl = catalogue.Girl(members.girl_num);
+    Doll* boy = catalogue.Boy(members.boy_num);
+    if (!girl || !boy) {
         Log::Error(what + " names girl " + std::to_string(members.girl_num) + " and boy " +
                    std::to_string(members.boy_num) + ", which the catalogue does not have; the default picture stays");
         return false;
@@ -147,8 +143,8 @@ bool CouplePictureRemaker::Remake(int coupleId) {
 
     // The dolls stand where a start puts them: where their templates stand.
     Object* stage = Object::Create("CouplePictureRemake");
-    Object* girlObject = Instantiate(*girls[static_cast<size_t>(members.girl_num)]->GetObject(), stage, true);
-    Object* boyObject = Instantiate(*boys[static_cast<size_t>(members.boy_num - 1)]->GetObject(), stage, true);
+    Object* girlObject = Instantiate(*girl->GetObject(), stage, true);
+    Object* boyObject = Instantiate(*boy->GetObject(), stage, true);
     Doll* dolls[2] = {girlObject->GetComponent<Doll>(), boyObject->GetComponent<Doll>()};
 
     // The outfit a continued couple wears: the stored items on the dolls their groups name, then
