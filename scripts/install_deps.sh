@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev sqlite3 libspdlog-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  librsvg2-bin sox python3
+  librsvg2-bin sox python3 clang-format
   fonts-dejavu-core fonts-comic-neue
   xvfb xauth
 )

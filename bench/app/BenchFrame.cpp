@@ -1,16 +1,6 @@
 // A whole engine frame (update and draw) of a scene with 100 sprites and 60 UI elements at
 // 1080x1920 on the headless software renderer, next to the same draw calls issued straight to SDL.
 // Also: loading a scene, and how long a 1024x1024 PNG capture holds the main thread.
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cmath>
-#include <filesystem>
-#include <memory>
-#include <vector>
-
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -25,6 +15,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -98,7 +97,8 @@ void EngineFrame(benchmark::State& state) {
     for (int i = 0; i < kSprites; ++i) {
         Object* o = Object::Create("Sprite");
         // Centre pivot: top-left pixel position -> world centre.
-        o->localPosition = {(l.sprites[i].x + kSprite / 2.f - kW / 2.f) / 100.f, (kH / 2.f - l.sprites[i].y - kSprite / 2.f) / 100.f, 0};
+        o->localPosition = {(l.sprites[i].x + kSprite / 2.f - kW / 2.f) / 100.f,
+                            (kH / 2.f - l.sprites[i].y - kSprite / 2.f) / 100.f, 0};
         auto* sr = o->AddComponent<SpriteRenderer>();
         sr->sprite = spriteA;
         sr->sortingOrder = i % 3;
@@ -174,7 +174,8 @@ void RawSdlFrame(benchmark::State& state) {
             SDL_RenderCopyF(r, icon, nullptr, &d);
         }
         for (int i = 0; i < kTexts; ++i) {
-            const SDL_FRect d{l.texts[i].x, l.texts[i].y, static_cast<float>(labelSizes[i].w), static_cast<float>(labelSizes[i].h)};
+            const SDL_FRect d{l.texts[i].x, l.texts[i].y, static_cast<float>(labelSizes[i].w),
+                              static_cast<float>(labelSizes[i].h)};
             SDL_RenderCopyF(r, labels[i], nullptr, &d);
         }
         SDL_RenderPresent(r);

@@ -1,12 +1,11 @@
 // Cold start to the first presented frame, headless: the SDL platform, the desktop facilities, the
 // store, the first scene with its pictures and fonts, one frame drawn and presented.
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-
 #include "app/boot/DesktopBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
 
 namespace {
 

@@ -1,23 +1,23 @@
 // The remote priority reader and applier on arbitrary bytes: must never crash, leak or hang, and a
 // document read back must split the adapters completely.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string_view>
-
 #include "ads/core/ADummyAdsImplementation.h"
 #include "ads/core/PriorityInfoFile.h"
 #include "ads/core/RemotePriorityAndDisabling.h"
 #include "engine/core/Log.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
 namespace {
 class Named final : public ads::ADummyAdsImplementation {
-  public:
+public:
     explicit Named(const char* id) : _id(id) {}
     std::string ImplId() const override { return _id; }
     std::string PriorityId() const override { return _id; }
 
-  private:
+private:
     const char* _id;
 };
 } // namespace

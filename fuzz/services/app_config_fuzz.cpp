@@ -1,11 +1,11 @@
 // The configuration reader on arbitrary text: it parses, or refuses with a ConfigError; any other
 // exception, a crash or a sanitizer report is a fault.
+#include "services/config/AppConfig.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "services/config/AppConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,12 +1,12 @@
 // Brightvale Couple: the desktop game. A window at a phone-like portrait size; without a display,
 // the same game runs headless (use brightvale-autoplay for scripted runs and screenshots).
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
 #include "app/boot/DesktopBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv) {
     app::BootOptions options;
@@ -15,8 +15,10 @@ int main(int argc, char** argv) {
     options.height = 960;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--data" && i + 1 < argc) options.dataFolder = argv[++i];
-        else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &options.width, &options.height);
+        if (a == "--data" && i + 1 < argc)
+            options.dataFolder = argv[++i];
+        else if (a == "--size" && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &options.width, &options.height);
         else if (a == "--help") {
             std::printf("usage: brightvale [--size WxH] [--data DIR]\n");
             return 0;

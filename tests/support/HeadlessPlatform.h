@@ -1,11 +1,11 @@
 #pragma once
 // The SDL platform without a display (software renderer, no sound), as engine facilities for tests.
 // Link bv_engine_sdl2.
-#include <memory>
-#include <string>
-
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl2/SdlPlatform.h"
+
+#include <memory>
+#include <string>
 
 namespace enginetest {
 

@@ -1,13 +1,12 @@
 #include "support/LoopbackHttpServer.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -29,18 +28,30 @@ std::string Lower(std::string s) {
 
 const char* Reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -239,8 +250,10 @@ void LoopbackHttpServer::Serve(int fd) {
         hasLength = hasLength || Lower(name) == "content-length";
         out += name + ": " + value + "\r\n";
     }
-    if (response.chunked) out += "Transfer-Encoding: chunked\r\n";
-    else if (!hasLength) out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    if (response.chunked)
+        out += "Transfer-Encoding: chunked\r\n";
+    else if (!hasLength)
+        out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
 
     if (response.mode == LoopbackResponse::Mode::PartialBodyThenClose) {

@@ -17,9 +17,9 @@ namespace bvtest {
 
 struct LoopbackRequest {
     std::string method;
-    std::string path;   // without the query
-    std::string query;  // after '?', without it; empty when none
-    std::string target; // path and query as sent
+    std::string path;                           // without the query
+    std::string query;                          // after '?', without it; empty when none
+    std::string target;                         // path and query as sent
     std::map<std::string, std::string> headers; // names in lower case
 };
 

@@ -3,14 +3,13 @@
 // RawSdlFrame/0 blends every fill, as a plain SDL program would; RawSdlFrame/1 fills opaque
 // rectangles without blending, as the device does, so that the gap to EngineFrame is the cost of
 // the door itself.
+#include "engine/platform/sdl2/SdlRenderDevice.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "engine/platform/sdl2/SdlRenderDevice.h"
 
 namespace {
 
@@ -46,7 +45,8 @@ Scene Layout() {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
     };
-    for (int i = 0; i < kSprites; ++i) s.sprites.push_back({next(kWidth - kSprite), next(kHeight - kSprite), kSprite, kSprite});
+    for (int i = 0; i < kSprites; ++i)
+        s.sprites.push_back({next(kWidth - kSprite), next(kHeight - kSprite), kSprite, kSprite});
     for (int i = 0; i < kRects; ++i) {
         s.rects.push_back({next(kWidth - 300), next(kHeight - 120), 100 + next(200), 40 + next(80)});
         // Half opaque panels, half translucent overlays.
@@ -69,16 +69,16 @@ void EngineFrame(benchmark::State& state) {
     for (auto _ : state) {
         device->Clear(engine::Color(0.9f, 0.85f, 0.8f, 1));
         for (const SDL_Rect& r : scene.sprites)
-            device->DrawTexture(*sprite, src,
-                                {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
-                                 static_cast<float>(r.h)},
-                                0, {}, engine::Color::White());
+            device->DrawTexture(
+                *sprite, src,
+                {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)}, 0,
+                {}, engine::Color::White());
         for (int i = 0; i < kRects; ++i) {
             const SDL_Rect& r = scene.rects[i];
             const SDL_Color& c = scene.colors[i];
-            device->FillRect({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
-                              static_cast<float>(r.h)},
-                             engine::Color(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f));
+            device->FillRect(
+                {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)},
+                engine::Color(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f));
         }
         device->Present();
     }

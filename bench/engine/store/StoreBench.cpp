@@ -1,15 +1,14 @@
 // The key-value store's frame commit on a real file: a frame of 1,000 key writes and its
 // EndFrame, against one transaction per write. "per_key" is the wall time per written key,
 // the figure to hold under 5 us.
+#include "engine/core/Log.h"
+#include "engine/platform/store/SqliteKeyValueStore.h"
+
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
-
-#include "engine/core/Log.h"
-#include "engine/platform/store/SqliteKeyValueStore.h"
 
 namespace {
 
@@ -35,12 +34,15 @@ private:
 
 std::vector<std::string> Keys(int count) {
     std::vector<std::string> keys;
-    for (int i = 0; i < count; ++i) keys.push_back("alst_couple" + std::to_string(i % 7) + "_items_" + std::to_string(i));
+    for (int i = 0; i < count; ++i)
+        keys.push_back("alst_couple" + std::to_string(i % 7) + "_items_" + std::to_string(i));
     return keys;
 }
 
 void PerKey(benchmark::State& state, int64_t keysPerIteration) {
-    state.counters["per_key"] = benchmark::Counter(static_cast<double>(keysPerIteration), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_key"] =
+        benchmark::Counter(static_cast<double>(keysPerIteration),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameOfIntWrites(benchmark::State& state) {
@@ -102,7 +104,8 @@ BENCHMARK(BM_FlushAfterSmallFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()
 void BM_OpenStore(benchmark::State& state) {
     TempStore t;
     const std::string path = t.store->FilePath();
-    for (const auto& key : Keys(static_cast<int>(state.range(0)))) t.store->SetString(key, "Groups/Dress_1|color=3|variant=1");
+    for (const auto& key : Keys(static_cast<int>(state.range(0))))
+        t.store->SetString(key, "Groups/Dress_1|color=3|variant=1");
     t.store->Flush();
     t.store.reset();
     for (auto _ : state) {

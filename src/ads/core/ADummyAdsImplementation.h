@@ -6,7 +6,7 @@
 namespace ads {
 
 class ADummyAdsImplementation : public IAdsImplementation {
-  public:
+public:
     [[nodiscard]] std::string ImplId() const override = 0;
     [[nodiscard]] std::string Description() const override { return "DUMMY!"; }
     [[nodiscard]] std::string PriorityId() const override;
@@ -25,7 +25,7 @@ class ADummyAdsImplementation : public IAdsImplementation {
     [[nodiscard]] bool IsExecutionNow(AdsType) const override { return false; }
     void Dispose() override {}
 
-  private:
+private:
     bool _appOpenIsPaused = false;
     services::Signal<> _onBeforeShow;
     services::Signal<> _onAfterClose;

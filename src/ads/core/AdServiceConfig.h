@@ -5,7 +5,7 @@
 namespace ads {
 
 class AdServiceConfig {
-  public:
+public:
     // Build setting of the Google Play package; nothing reads it at run time.
     static constexpr bool GooglePlay_Use_RemovePermission_AD_ID = true;
     // Where banner adapters place the banner.

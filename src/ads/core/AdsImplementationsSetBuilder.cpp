@@ -1,21 +1,21 @@
 #include "ads/core/AdsImplementationsSetBuilder.h"
 
-#include <stdexcept>
-
+#include "ads/core/AdsAdapterRegistry.h"
 #include "ads/core/AdsImplementations.h"
-#include "ads/crosspromo/BackFillImplementation.h"
-#include "ads/crosspromo/CrossPromoAdsView.h"
+#include "ads/core/AdsWindowHost.h"
 #include "services/config/TargetStore.h"
+
+#include <stdexcept>
 
 namespace ads {
 
 using services::StoreId;
 
-ImplList AdsImplementationsSetBuilder::Build(CrossPromoAdsView* crossPromoAdsView, services::Container& diContainer) {
+ImplList AdsImplementationsSetBuilder::Build(AdsWindowHost* crossPromoAdsView, services::Container& diContainer) {
     return BuildFor(services::TargetStore::StoreId, crossPromoAdsView, &diContainer);
 }
 
-ImplList AdsImplementationsSetBuilder::BuildFor(StoreId store, CrossPromoAdsView* crossPromoAdsView,
+ImplList AdsImplementationsSetBuilder::BuildFor(StoreId store, AdsWindowHost* crossPromoAdsView,
                                                 services::Container* diContainer) {
     _diContainer = diContainer;
     _crossPromoAdsView = crossPromoAdsView;
@@ -43,11 +43,17 @@ ImplList AdsImplementationsSetBuilder::BuildFor(StoreId store, CrossPromoAdsView
 void AdsImplementationsSetBuilder::GooglePlayStore() {
     if (_diContainer)
         for (auto& impl : AdsImplementations::Create(*_diContainer)) _implementations.push_back(std::move(impl));
-    _implementations.push_back(std::make_shared<BackFillImplementation>(_crossPromoAdsView.Get()));
+    AddBackFill();
 }
 
-void AdsImplementationsSetBuilder::UnityEditor() {
-    _implementations.push_back(std::make_shared<BackFillImplementation>(_crossPromoAdsView.Get()));
+void AdsImplementationsSetBuilder::UnityEditor() { AddBackFill(); }
+
+void AdsImplementationsSetBuilder::AddBackFill() {
+    AdapterContext context;
+    context.container = _diContainer;
+    context.windowHost = _crossPromoAdsView.Get();
+    if (ImplPtr backFill = AdsAdapterRegistry::Make("backfill", context))
+        _implementations.push_back(std::move(backFill));
 }
 
 } // namespace ads

@@ -1,11 +1,11 @@
 #pragma once
 // Makes the list of adapters for the build's target store, in the order the ad service tries them
 // before the remote priority list arrives.
-#include <map>
-
 #include "ads/core/IAdsImplementation.h"
 #include "engine/core/Ref.h"
 #include "services/config/StoreId.h"
+
+#include <map>
 
 namespace services {
 class Container;
@@ -13,22 +13,24 @@ class Container;
 
 namespace ads {
 
-class CrossPromoAdsView;
+class AdsWindowHost;
 
 class AdsImplementationsSetBuilder {
-  public:
+public:
     AdsImplementationsSetBuilder() = default;
 
     // The target store's set. The view is the one the in-house adapters show their windows on.
-    ImplList Build(CrossPromoAdsView* crossPromoAdsView, services::Container& diContainer);
+    ImplList Build(AdsWindowHost* crossPromoAdsView, services::Container& diContainer);
     // The set of `store`. Throws std::out_of_range for a store without a routine (DEFAULT).
     // `diContainer` may be null for stores whose adapters need none.
-    ImplList BuildFor(services::StoreId store, CrossPromoAdsView* crossPromoAdsView, services::Container* diContainer);
+    ImplList BuildFor(services::StoreId store, AdsWindowHost* crossPromoAdsView, services::Container* diContainer);
 
     // The editor's set: the backfill adapter alone. Not in the store table.
     void UnityEditor();
 
-  private:
+private:
+    // Appends the backfill adapter (priority id "backfill") given the view, when it is in the build.
+    void AddBackFill();
     void GooglePlayStore();
     void AppStore() {}
     void AmazonStore() {}
@@ -38,7 +40,7 @@ class AdsImplementationsSetBuilder {
     void GamePixStore() {}
     void GameDistributionStore() {}
 
-    engine::Ref<CrossPromoAdsView> _crossPromoAdsView;
+    engine::Ref<AdsWindowHost> _crossPromoAdsView;
     ImplList _implementations;
     std::map<services::StoreId, void (AdsImplementationsSetBuilder::*)()> _storeBuilder;
     services::Container* _diContainer = nullptr;

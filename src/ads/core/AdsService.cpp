@@ -1,14 +1,9 @@
 #include "ads/core/AdsService.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "ads/core/AdsImplementationsSetBuilder.h"
+#include "ads/core/AdsWindowHost.h"
 #include "ads/core/GlobalAudioPause.h"
 #include "ads/core/RemotePriorityAndDisabling.h"
-#include "ads/crosspromo/BackFillImplementation.h"
-#include "ads/crosspromo/CrossPromoAdsView.h"
-#include "ads/crosspromo/CrossPromoImplementation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -18,6 +13,9 @@
 #include "services/config/TargetStore.h"
 #include "services/container/Container.h"
 #include "services/shared/GlobalCoroutinePlayer.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace ads {
 
@@ -77,8 +75,7 @@ void AdsService::Setup(const services::MobileStoreConfig& storeConfig, ImplList 
 
 bool AdsService::IsRealAd(const IAdsImplementation* implementation) {
     if (!implementation) return true;
-    return !dynamic_cast<const CrossPromoImplementation*>(implementation) &&
-           !dynamic_cast<const BackFillImplementation*>(implementation);
+    return !implementation->IsInHouse();
 }
 
 int AdsService::GetPriority(const IAdsImplementation* implementation) const {

@@ -11,16 +11,16 @@
 //
 // A scene object made from its template by the container (Construct), living for the whole run.
 // Main thread only.
-#include <map>
-#include <memory>
-#include <set>
-#include <vector>
-
 #include "ads/core/IAdsDebugInfo.h"
 #include "ads/core/IAdsService.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "services/config/AppConfig.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
 
 namespace services {
 class Container;
@@ -29,13 +29,13 @@ class GlobalCoroutinePlayer;
 
 namespace ads {
 
-class CrossPromoAdsView;
+class AdsWindowHost;
 
 class AdsService : public engine::Component, public IAdsService, public IAdsDebugInfo {
     BV_COMPONENT(AdsService, engine::Component)
-  public:
+public:
     // Set by the scene author; handed to the set builder.
-    engine::Ref<CrossPromoAdsView> _crossPromoAdsView;
+    engine::Ref<AdsWindowHost> _crossPromoAdsView;
 
     AdsService();
     ~AdsService() override;
@@ -52,7 +52,7 @@ class AdsService : public engine::Component, public IAdsService, public IAdsDebu
     // else a fresh record with BannerCheckDelaySeconds = 60.
     [[nodiscard]] static services::MobileStoreConfig StoreConfigFor(services::StoreId target,
                                                                     const services::AppConfig& config);
-    // Neither the cross-promotion nor the backfill adapter; null counts as real.
+    // Not an in-house adapter (the contract says which are); null counts as real.
     [[nodiscard]] static bool IsRealAd(const IAdsImplementation* implementation);
 
     // IAdsService
@@ -92,7 +92,7 @@ class AdsService : public engine::Component, public IAdsService, public IAdsDebu
     void Update() override;
     void OnDestroy() override;
 
-  private:
+private:
     void InitAndUse(const ImplPtr& implementation, bool useNow);
     void PrewarmImplementations(const ImplList& list);
     void PrepareForFullscreenAdStart();

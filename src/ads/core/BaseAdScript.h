@@ -2,13 +2,13 @@
 // One ad unit of one type inside a network adapter. Timed steps run on the routine host given at
 // Init (they outlive scenes) and wait in real time; network callbacks come back through
 // CallInMainThread.
-#include <functional>
-
 #include "ads/core/AdsTypes.h"
 #include "ads/core/BaseLogScript.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+
+#include <functional>
 
 namespace services {
 struct AppConfig;
@@ -18,7 +18,7 @@ class IMainThreadExecutor;
 namespace ads {
 
 class BaseAdScript : public BaseLogScript {
-  public:
+public:
     explicit BaseAdScript(AdsType type) : adsType(type) {}
 
     virtual void Init(engine::Component* coroutinePlayer, services::IMainThreadExecutor* mainThreadExecutor,
@@ -41,7 +41,7 @@ class BaseAdScript : public BaseLogScript {
 
     const AdsType adsType;
 
-  protected:
+protected:
     engine::Ref<engine::Component> coroutinePlayer;
     services::IMainThreadExecutor* mainThreadExecutor = nullptr;
 };

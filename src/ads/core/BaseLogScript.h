@@ -6,7 +6,7 @@
 namespace ads {
 
 class BaseLogScript {
-  public:
+public:
     virtual ~BaseLogScript() = default;
 
     // The prefix of this object's lines; subclasses set it or override the getter.
@@ -14,7 +14,7 @@ class BaseLogScript {
     virtual void SetScriptName(std::string name) { _scriptName = std::move(name); }
     virtual void ScriptLog(std::string_view str) const;
 
-  private:
+private:
     std::string _scriptName;
 };
 

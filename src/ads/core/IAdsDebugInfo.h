@@ -5,7 +5,7 @@
 namespace ads {
 
 class IAdsDebugInfo {
-  public:
+public:
     virtual ~IAdsDebugInfo() = default;
     // Every adapter the set builder made, used or not, in the builder's order.
     [[nodiscard]] virtual const ImplList& Implementations() const = 0;

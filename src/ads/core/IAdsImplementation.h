@@ -8,14 +8,14 @@
 // - There is no app-open show request: an adapter with app-open ads shows them itself, honours
 //   AppOpen_IsPaused and raises AppOpen_OnBeforeShow / AppOpen_OnAfterClose around each one.
 //   Adapters without them answer false to AppOpen_IsPaused, ignore the setter, never raise the events.
+#include "ads/core/AdsTypes.h"
+#include "engine/core/Math.h"
+#include "services/shared/Signal.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "ads/core/AdsTypes.h"
-#include "engine/core/Math.h"
-#include "services/shared/Signal.h"
 
 namespace ads {
 
@@ -23,7 +23,7 @@ using BoolCallback = std::function<void(bool)>; // may be empty
 using Callback = std::function<void()>;         // may be empty
 
 class IAdsImplementation {
-  public:
+public:
     virtual ~IAdsImplementation() = default;
 
     // Short network name for logs and the cheat panel ("Admob").
@@ -53,6 +53,9 @@ class IAdsImplementation {
     [[nodiscard]] virtual bool IsExecutionNow(AdsType adsType) const = 0;
     // Releases network subscriptions.
     virtual void Dispose() = 0;
+    // True for the studio's own adapters (cross-promotion, backfill): their ads are not network ads,
+    // so they are initialised first and never count as a real ad being ready.
+    [[nodiscard]] virtual bool IsInHouse() const { return false; }
 };
 
 using ImplPtr = std::shared_ptr<IAdsImplementation>;

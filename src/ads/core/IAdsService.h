@@ -3,16 +3,16 @@
 //
 // A suspender is any object address that pauses an ad type; identity tells suspenders apart, and a
 // type stays paused while at least one suspender holds it. Callers pass their own object (`this`).
-#include <vector>
-
 #include "ads/core/IAdsImplementation.h"
+
+#include <vector>
 
 namespace ads {
 
 using Suspender = const void*;
 
 class IAdsService {
-  public:
+public:
     virtual ~IAdsService() = default;
 
     // Raised after a banner was shown, hidden or switched to another adapter.

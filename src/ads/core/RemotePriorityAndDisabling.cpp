@@ -1,11 +1,5 @@
 #include "ads/core/RemotePriorityAndDisabling.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "ads/core/RemotePriorityUriProvider.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Component.h"
@@ -14,6 +8,12 @@
 #include "engine/core/Time.h"
 #include "services/config/TargetStore.h"
 #include "services/shared/ISignalService.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace ads {
 
@@ -33,18 +33,18 @@ void Error(const std::string& text) {
 
 const char* ResultName(engine::HttpResult r) {
     switch (r) {
-        case engine::HttpResult::InProgress:
-            return "InProgress";
-        case engine::HttpResult::Success:
-            return "Success";
-        case engine::HttpResult::ConnectionError:
-            return "ConnectionError";
-        case engine::HttpResult::ProtocolError:
-            return "ProtocolError";
-        case engine::HttpResult::DataProcessingError:
-            return "DataProcessingError";
-        case engine::HttpResult::Aborted:
-            return "ConnectionError"; // the client went away mid-transfer
+    case engine::HttpResult::InProgress:
+        return "InProgress";
+    case engine::HttpResult::Success:
+        return "Success";
+    case engine::HttpResult::ConnectionError:
+        return "ConnectionError";
+    case engine::HttpResult::ProtocolError:
+        return "ProtocolError";
+    case engine::HttpResult::DataProcessingError:
+        return "DataProcessingError";
+    case engine::HttpResult::Aborted:
+        return "ConnectionError"; // the client went away mid-transfer
     }
     return "ConnectionError";
 }

@@ -6,14 +6,14 @@
 //
 // Every log line starts with "RemotePriority - ". Main thread only: the download is a routine that
 // polls the engine's HTTP client once per frame.
+#include "ads/core/IAdsImplementation.h"
+#include "ads/core/PriorityInfoFile.h"
+#include "engine/core/Routine.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "ads/core/IAdsImplementation.h"
-#include "ads/core/PriorityInfoFile.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 class Component;
@@ -22,7 +22,7 @@ class Component;
 namespace ads {
 
 class RemotePriorityAndDisabling {
-  public:
+public:
     static constexpr float TIMEOUT = 1.0f; // seconds of game time spent downloading
     static constexpr const char* LOG_NAME = "RemotePriority";
     // The saved copy, in the persistent data folder.
@@ -49,7 +49,7 @@ class RemotePriorityAndDisabling {
     [[nodiscard]] static std::string PackedCopyName();
     [[nodiscard]] static std::string SavedCopyPath();
 
-  private:
+private:
     using Completion = std::function<void(bool success, std::optional<InfoFile> document)>;
     static engine::Routine Cor_DownloadFile(std::string url, std::function<void()> onTimeOut, Completion onComplete);
     static void Complete(bool success, std::optional<InfoFile> document, const ImplList& all, ImplList& used,

@@ -1,9 +1,9 @@
 #include "ads/core/RemotePriorityUriProvider.h"
 
-#include <stdexcept>
-
 #include "engine/core/Settings.h"
 #include "services/config/AppStatic.h"
+
+#include <stdexcept>
 
 namespace ads {
 

@@ -1,16 +1,16 @@
 #pragma once
 // Addresses and file names of the remote priority document, per store.
+#include "ads/core/AdsTypes.h"
+#include "services/config/StoreId.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ads/core/AdsTypes.h"
-#include "services/config/StoreId.h"
-
 namespace ads {
 
 class RemotePriorityUriProvider {
-  public:
+public:
     // Setting that holds the HTTPS base address of the ad-configuration server.
     static constexpr const char* BaseUrlSetting = "remotePriorityBaseUrl";
 

@@ -9,7 +9,7 @@ namespace ads {
 enum class ServerId : int32_t { Prod = 0, Alpha = 1 };
 
 class ServerUriProvider {
-  public:
+public:
     // Settings holding the endpoints: the alpha one is a host and "/AppConfigs" without a scheme, the
     // production one an HTTPS address ending in "/config".
     static constexpr const char* AlphaSetting = "configServerAlphaUri";

@@ -6,7 +6,7 @@
 namespace ads {
 
 class BackFillImplementation final : public InHouseAdsImplementation {
-  public:
+public:
     using InHouseAdsImplementation::InHouseAdsImplementation;
     [[nodiscard]] std::string ImplId() const override { return "BackFill"; }
     [[nodiscard]] std::string Description() const override { return ""; }

@@ -1,15 +1,15 @@
 #include "ads/crosspromo/CrossPromoAdsView.h"
 
-#include <random>
-#include <utility>
-
-#include "services/presentation/Animate.h"
 #include "ads/crosspromo/CrossPromoAdsBannerSize.h"
 #include "ads/crosspromo/CrossPromoAdsWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "services/config/TargetStore.h"
+#include "services/presentation/Animate.h"
+
+#include <random>
+#include <utility>
 
 namespace ads {
 
@@ -62,15 +62,15 @@ bool CrossPromoAdsView::OpenFullscreen(AdsType type) {
     if (_adsService) _adsService->Pause(AdsType::Banner, this);
     std::function<void(bool)> onClose;
     switch (type) {
-        case AdsType::Reward:
-            onClose = [this](bool r) { OnRewardClosed(r); };
-            break;
-        case AdsType::RewardedInterstitial:
-            onClose = [this](bool r) { OnRewardInterClosed(r); };
-            break;
-        default:
-            onClose = [this](bool r) { OnInterstitialClosed(r); };
-            break;
+    case AdsType::Reward:
+        onClose = [this](bool r) { OnRewardClosed(r); };
+        break;
+    case AdsType::RewardedInterstitial:
+        onClose = [this](bool r) { OnRewardInterClosed(r); };
+        break;
+    default:
+        onClose = [this](bool r) { OnInterstitialClosed(r); };
+        break;
     }
     window->Init(nullptr, std::move(onClose));
     window->Show();

@@ -5,14 +5,15 @@
 //
 // While a full-screen window is open the banners are paused with the view as the suspender; the
 // window's close or skip resumes them and then reports to the caller.
-#include <functional>
-#include <optional>
-#include <vector>
-
+#include "ads/core/AdsWindowHost.h"
 #include "ads/core/IAdsService.h"
 #include "ads/crosspromo/CrossPromoTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace engine {
 class Image;
@@ -22,9 +23,9 @@ namespace ads {
 
 class CrossPromoAdsWindow;
 
-class CrossPromoAdsView : public engine::Component {
-    BV_COMPONENT(CrossPromoAdsView, engine::Component)
-  public:
+class CrossPromoAdsView : public AdsWindowHost {
+    BV_COMPONENT(CrossPromoAdsView, AdsWindowHost)
+public:
     std::vector<CrossPromoBtnColor> _colors;
     std::vector<engine::Ref<CrossPromoAdsWindow>> _adsWindows;
     engine::Ref<engine::Image> _dummyBg;
@@ -32,7 +33,7 @@ class CrossPromoAdsView : public engine::Component {
 
     // The ad service this view reports to. The service hands itself over when it is made (the view
     // lives inside the service's own template, so the container can't inject it).
-    void SetAdsService(IAdsService* adsService) { _adsService = adsService; }
+    void SetAdsService(IAdsService* adsService) override { _adsService = adsService; }
 
     // Colours every window's link button for the target store.
     void Init();
@@ -55,7 +56,7 @@ class CrossPromoAdsView : public engine::Component {
     void EnableDummy();
     void DisableDummy();
 
-  private:
+private:
     [[nodiscard]] CrossPromoAdsWindow* PickWindow(AdsType type) const;
     bool OpenFullscreen(AdsType type);
     void OnRewardClosed(bool result);

@@ -1,7 +1,5 @@
 #include "ads/crosspromo/CrossPromoAdsWindow.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,6 +9,8 @@
 #include "services/config/AppConfigProvider.h"
 #include "services/config/TargetStore.h"
 #include "services/container/Container.h"
+
+#include <nlohmann/json.hpp>
 
 namespace ads {
 

@@ -7,17 +7,17 @@
 // record is the text resource "AppConfig/BackFill/<id>"; its pictures are the raw-bytes resources
 // "AppConfig/BackFill/<AppId>_<Splash|Banner|Icon>" (PNG or JPEG), or, for the art packed with the
 // game, the sprites the record names under "Graphics" ({"Splash": "backfill/..."}).
-#include <functional>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "ads/core/AdsTypes.h"
 #include "ads/crosspromo/CrossPromoTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "services/config/AppConfig.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -30,7 +30,7 @@ namespace ads {
 
 class CrossPromoAdsWindow : public engine::Component {
     BV_COMPONENT(CrossPromoAdsWindow, engine::Component)
-  public:
+public:
     static constexpr int32_t BANNER_W = 1024;
     static constexpr int32_t BANNER_H = 150;
 
@@ -58,11 +58,11 @@ class CrossPromoAdsWindow : public engine::Component {
     // Its identifier as drawn from the list (empty before the first Init or when the list is empty).
     [[nodiscard]] const std::string& PromotedAppId() const { return _promotedId; }
 
-  protected:
+protected:
     [[nodiscard]] const services::MobileStoreConfig* TargetStoreConfig() const;
     std::optional<services::AppConfig> crossPromoAppConfig;
 
-  private:
+private:
     void ChoosePromotedApp();
     void LoadPictures();
     [[nodiscard]] std::shared_ptr<engine::Sprite> LoadPicture(CrossPromoGraphicsType type) const;

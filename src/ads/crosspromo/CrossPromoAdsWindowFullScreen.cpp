@@ -1,11 +1,11 @@
 #include "ads/crosspromo/CrossPromoAdsWindowFullScreen.h"
 
-#include "services/presentation/Animate.h"
-#include "services/presentation/Easing.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "services/config/TargetStore.h"
+#include "services/presentation/Animate.h"
+#include "services/presentation/Easing.h"
 
 namespace ads {
 

@@ -15,7 +15,7 @@ namespace ads {
 
 class CrossPromoAdsWindowFullScreen : public CrossPromoAdsWindow {
     BV_COMPONENT(CrossPromoAdsWindowFullScreen, CrossPromoAdsWindow)
-  public:
+public:
     static constexpr float REWARD_TIME = 10;
     static constexpr float CHILDRENS_REWARD_TIME = 5;
     static constexpr float INTERSTITIAL_TIME = 3;
@@ -33,7 +33,7 @@ class CrossPromoAdsWindowFullScreen : public CrossPromoAdsWindow {
 
     void OnEnable() override;
 
-  private:
+private:
     engine::Routine Progress(float seconds);
     CrossPromoLocalizator _localizator;
 };

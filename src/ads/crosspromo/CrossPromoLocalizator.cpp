@@ -1,9 +1,9 @@
 #include "ads/crosspromo/CrossPromoLocalizator.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 #include <set>
-
-#include "engine/core/Engine.h"
 
 namespace ads {
 

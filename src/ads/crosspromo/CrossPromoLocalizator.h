@@ -9,7 +9,7 @@
 namespace ads {
 
 class CrossPromoLocalizator {
-  public:
+public:
     using Table = std::map<std::string, std::string>;
 
     static constexpr const char* DEFAULT_LANG_CODE = "en";

@@ -1,12 +1,12 @@
 #pragma once
 // Small types of the in-house cross-promotion windows.
-#include <cstdint>
-#include <string_view>
-
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Graphic.h"
 #include "services/config/StoreId.h"
+
+#include <cstdint>
+#include <string_view>
 
 namespace ads {
 

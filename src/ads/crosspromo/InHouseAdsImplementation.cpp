@@ -1,11 +1,11 @@
 #include "ads/crosspromo/InHouseAdsImplementation.h"
 
-#include <algorithm>
-
 #include "ads/crosspromo/BackFillImplementation.h"
 #include "ads/crosspromo/CrossPromoAdsView.h"
 #include "ads/crosspromo/CrossPromoLocalizator.h"
 #include "engine/core/Log.h"
+
+#include <algorithm>
 
 namespace ads {
 

@@ -8,7 +8,7 @@
 namespace ads {
 
 class InHouseAdsImplementation : public IAdsImplementation {
-  public:
+public:
     explicit InHouseAdsImplementation(CrossPromoAdsView* crossPromoAdsView);
 
     void Init(const std::vector<AdsType>& adsTypes) override;
@@ -25,15 +25,16 @@ class InHouseAdsImplementation : public IAdsImplementation {
     [[nodiscard]] bool IsReadyForShow(AdsType adsType) const override;
     [[nodiscard]] bool IsExecutionNow(AdsType adsType) const override;
     void Dispose() override {}
+    [[nodiscard]] bool IsInHouse() const override { return true; }
 
     [[nodiscard]] CrossPromoAdsView* View() const { return _crossPromoAdsView.Get(); }
 
-  protected:
+protected:
     engine::Ref<CrossPromoAdsView> _crossPromoAdsView;
     std::vector<AdsType> _initedAdsTypes;
     bool _inited = false;
 
-  private:
+private:
     // The view can't be missing in a sound template; a request then ends at once like an unfilled ad.
     [[nodiscard]] CrossPromoAdsView* ViewOrLog(const char* operation) const;
     services::Signal<> _onBeforeShow;
@@ -41,7 +42,7 @@ class InHouseAdsImplementation : public IAdsImplementation {
 };
 
 class CrossPromoImplementation final : public InHouseAdsImplementation {
-  public:
+public:
     using InHouseAdsImplementation::InHouseAdsImplementation;
     [[nodiscard]] std::string ImplId() const override { return "CrossPromo"; }
     [[nodiscard]] std::string Description() const override { return "Not supported"; }

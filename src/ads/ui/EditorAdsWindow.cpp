@@ -1,9 +1,9 @@
 #include "ads/ui/EditorAdsWindow.h"
 
-#include "services/presentation/Animate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "services/presentation/Animate.h"
 
 namespace ads {
 

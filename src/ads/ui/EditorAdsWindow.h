@@ -3,14 +3,14 @@
 // which it can't be closed (2 s for Reward, 0.75 s for Interstitial; other types are closable at
 // once and show no bar), a link, and close and skip actions bound to its buttons in the scene.
 // Nothing in the game shows it on its own; adapters for desktop runs do.
-#include <functional>
-#include <string>
-
 #include "ads/core/AdsTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+
+#include <functional>
+#include <string>
 
 namespace ads {
 

@@ -59,19 +59,24 @@ void UiSaveAreaAnchor::UpdatePosition() {
     const float left = safe.x * k;
     const float right = (screenW - (safe.x + safe.w)) * k;
     switch (_align) {
-        case Align::Top: rt->anchoredPosition = {0, y - h * k - top}; break;
-        case Align::Bottom: rt->anchoredPosition = {0, bottom + y}; break;
-        case Align::Full: {
-            const engine::Vec2 max = rt->OffsetMax(), min = rt->OffsetMin();
-            rt->SetOffsetMax({max.x, -(h * k + top)});
-            rt->SetOffsetMin({min.x, bottom});
-            break;
-        }
-        case Align::FullScreen:
-            rt->SetOffsetMax({-right, -(h * k + top)});
-            rt->SetOffsetMin({left, bottom});
-            break;
-        case Align::None: break;
+    case Align::Top:
+        rt->anchoredPosition = {0, y - h * k - top};
+        break;
+    case Align::Bottom:
+        rt->anchoredPosition = {0, bottom + y};
+        break;
+    case Align::Full: {
+        const engine::Vec2 max = rt->OffsetMax(), min = rt->OffsetMin();
+        rt->SetOffsetMax({max.x, -(h * k + top)});
+        rt->SetOffsetMin({min.x, bottom});
+        break;
+    }
+    case Align::FullScreen:
+        rt->SetOffsetMax({-right, -(h * k + top)});
+        rt->SetOffsetMin({left, bottom});
+        break;
+    case Align::None:
+        break;
     }
 }
 

@@ -9,10 +9,10 @@
 // y is the panel's own authored vertical position when needToSaveY (else 0). Needs a canvas scaler
 // above it (an error when it wakes otherwise). The ad service comes by injection.
 #include "ads/core/AdsTypes.h"
-#include "services/presentation/CanvasInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/RectTransform.h"
+#include "services/presentation/CanvasInfo.h"
 
 namespace ads {
 

@@ -1,11 +1,6 @@
 #include "app/boot/DesktopBoot.h"
 
-#include <filesystem>
-#include <optional>
-#include <unistd.h>
-
-#include "app/shell/ErrorScreen.h"
-#include "app/shell/SceneFlow.h"
+#include "app/composition/Composition.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -18,7 +13,12 @@
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
-#include "services/composition/Composition.h"
+#include "shell/flow/ErrorScreen.h"
+#include "shell/flow/SceneFlow.h"
+
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
 
 namespace app {
 

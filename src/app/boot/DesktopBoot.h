@@ -13,7 +13,7 @@ namespace app {
 
 struct BootOptions {
     bool headless = false;
-    int width = 1080;     // window or surface size in pixels
+    int width = 1080; // window or surface size in pixels
     int height = 1920;
     bool audio = true;
     std::string assetsRoot;  // empty: the packaged folder beside the executable

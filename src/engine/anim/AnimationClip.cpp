@@ -1,14 +1,13 @@
 #include "engine/anim/AnimationClip.h"
 
-#include <algorithm>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -22,7 +21,8 @@ void AnimationTrack::Sample(float t, AnimValue& io) const {
         a = b = &keys.back();
     } else if (t > keys.front().time) {
         // First key after t; its predecessor starts the segment.
-        auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
+        auto next =
+            std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
         b = &*next;
         a = &*(next - 1);
     }
@@ -54,7 +54,8 @@ void LoadAnimValue(const Json& j, AnimValue& out, LoadContext& ctx) {
         out.count = 1;
     } else if (j.is_string()) {
         Color c;
-        if (!Color::FromHex(j.get<std::string>().c_str(), c)) ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (!Color::FromHex(j.get<std::string>().c_str(), c))
+            ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         out = AnimTraits<Color>::To(c);
     } else if (j.is_array() && j.size() >= 2 && j.size() <= 4) {
         for (size_t i = 0; i < j.size(); ++i) {
@@ -86,32 +87,46 @@ void LoadKeyframe(const Json& j, Keyframe& out, LoadContext& ctx) {
 }
 
 void LoadInterpolation(const Json& j, Interpolation& out, LoadContext& ctx) {
-    if (j.is_string() && j.get<std::string>() == "linear") out = Interpolation::Linear;
-    else if (j.is_string() && j.get<std::string>() == "constant") out = Interpolation::Constant;
-    else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) out = static_cast<Interpolation>(j.get<int>());
-    else ctx.Fail("expected \"linear\" or \"constant\"");
+    if (j.is_string() && j.get<std::string>() == "linear")
+        out = Interpolation::Linear;
+    else if (j.is_string() && j.get<std::string>() == "constant")
+        out = Interpolation::Constant;
+    else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
+        out = static_cast<Interpolation>(j.get<int>());
+    else
+        ctx.Fail("expected \"linear\" or \"constant\"");
 }
 
 namespace {
 
 bool Fits(AnimValueKind kind, const AnimValue& v) {
     switch (kind) {
-        case AnimValueKind::Bool: return v.count == 1;
-        case AnimValueKind::Float: return v.count == 1 && !v.isBool;
-        case AnimValueKind::Vec2: return v.count == 2;
-        case AnimValueKind::Vec3: return v.count == 2 || v.count == 3;
-        case AnimValueKind::Color: return v.count == 3 || v.count == 4;
+    case AnimValueKind::Bool:
+        return v.count == 1;
+    case AnimValueKind::Float:
+        return v.count == 1 && !v.isBool;
+    case AnimValueKind::Vec2:
+        return v.count == 2;
+    case AnimValueKind::Vec3:
+        return v.count == 2 || v.count == 3;
+    case AnimValueKind::Color:
+        return v.count == 3 || v.count == 4;
     }
     return false;
 }
 
 const char* KindText(AnimValueKind kind) {
     switch (kind) {
-        case AnimValueKind::Bool: return "true or false";
-        case AnimValueKind::Float: return "a number";
-        case AnimValueKind::Vec2: return "[x, y]";
-        case AnimValueKind::Vec3: return "[x, y] or [x, y, z]";
-        case AnimValueKind::Color: return "a colour";
+    case AnimValueKind::Bool:
+        return "true or false";
+    case AnimValueKind::Float:
+        return "a number";
+    case AnimValueKind::Vec2:
+        return "[x, y]";
+    case AnimValueKind::Vec3:
+        return "[x, y] or [x, y, z]";
+    case AnimValueKind::Color:
+        return "a colour";
     }
     return "?";
 }
@@ -132,7 +147,8 @@ void CheckTrack(AnimationTrack& track, LoadContext& ctx) {
         if (track.keys[i].value.count != track.keys[0].value.count)
             ctx.Fail("keys of one track must give the same number of values");
     }
-    std::stable_sort(track.keys.begin(), track.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(track.keys.begin(), track.keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 // --- property registry ------------------------------------------------------------------------

@@ -16,15 +16,15 @@
 // registry below. A key is [time, value] or {"time", "value"}; values are true/false, a number,
 // [x, y], [x, y(, z)], "#RRGGBB[AA]" or [r, g, b(, a)]. Values that leave out trailing components
 // (z, alpha) keep the target's own. `length` 0 means the time of the last key or event.
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Event.h"
-#include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
 
 namespace engine {
 
@@ -36,7 +36,7 @@ enum class AnimValueKind { Bool, Float, Vec2, Vec3, Color };
 // A value of any animated property: up to four numbers.
 struct AnimValue {
     float v[4] = {0, 0, 0, 0};
-    int count = 0;      // numbers given
+    int count = 0; // numbers given
     bool isBool = false;
 };
 
@@ -51,16 +51,14 @@ void LoadAnimValue(const Json& j, AnimValue& out, LoadContext& ctx);
 void LoadKeyframe(const Json& j, Keyframe& out, LoadContext& ctx);
 void LoadInterpolation(const Json& j, Interpolation& out, LoadContext& ctx);
 
-template <>
-struct FieldCodec<Interpolation> {
+template <> struct FieldCodec<Interpolation> {
     static constexpr const char* Name = "interpolation";
     static void Load(const Json& j, Interpolation& v, LoadContext& ctx) { LoadInterpolation(j, v, ctx); }
     static void Copy(const Interpolation& s, Interpolation& d, const CloneContext&) { d = s; }
     static void Validate(const Interpolation&, FieldFlags, const Validator&, const std::string&) {}
 };
 
-template <>
-struct FieldCodec<Keyframe> {
+template <> struct FieldCodec<Keyframe> {
     static constexpr const char* Name = "keyframe";
     static void Load(const Json& j, Keyframe& v, LoadContext& ctx) { LoadKeyframe(j, v, ctx); }
     static void Copy(const Keyframe& s, Keyframe& d, const CloneContext&) { d = s; }
@@ -89,8 +87,7 @@ struct AnimationTrack {
 // Checks a loaded track against its property and puts its keys in time order.
 void CheckTrack(AnimationTrack& track, LoadContext& ctx);
 
-template <>
-struct FieldCodec<AnimationTrack> {
+template <> struct FieldCodec<AnimationTrack> {
     static constexpr const char* Name = "record";
     static void Load(const Json& j, AnimationTrack& v, LoadContext& ctx) {
         LoadRecord(AnimationTrack::StaticRecord(), &v, j, ctx);
@@ -145,34 +142,28 @@ struct AnimProperty {
     std::function<void(Object& target, const AnimValue& value)> set;
 };
 
-template <class T>
-struct AnimTraits;
-template <>
-struct AnimTraits<bool> {
+template <class T> struct AnimTraits;
+template <> struct AnimTraits<bool> {
     static constexpr AnimValueKind kind = AnimValueKind::Bool;
     static AnimValue To(bool b) { return {{b ? 1.f : 0.f}, 1, true}; }
     static bool From(const AnimValue& v) { return v.v[0] >= 0.5f; }
 };
-template <>
-struct AnimTraits<float> {
+template <> struct AnimTraits<float> {
     static constexpr AnimValueKind kind = AnimValueKind::Float;
     static AnimValue To(float f) { return {{f}, 1}; }
     static float From(const AnimValue& v) { return v.v[0]; }
 };
-template <>
-struct AnimTraits<Vec2> {
+template <> struct AnimTraits<Vec2> {
     static constexpr AnimValueKind kind = AnimValueKind::Vec2;
     static AnimValue To(Vec2 p) { return {{p.x, p.y}, 2}; }
     static Vec2 From(const AnimValue& v) { return {v.v[0], v.v[1]}; }
 };
-template <>
-struct AnimTraits<Vec3> {
+template <> struct AnimTraits<Vec3> {
     static constexpr AnimValueKind kind = AnimValueKind::Vec3;
     static AnimValue To(Vec3 p) { return {{p.x, p.y, p.z}, 3}; }
     static Vec3 From(const AnimValue& v) { return {v.v[0], v.v[1], v.v[2]}; }
 };
-template <>
-struct AnimTraits<Color> {
+template <> struct AnimTraits<Color> {
     static constexpr AnimValueKind kind = AnimValueKind::Color;
     static AnimValue To(Color c) { return {{c.r, c.g, c.b, c.a}, 4}; }
     static Color From(const AnimValue& v) { return {v.v[0], v.v[1], v.v[2], v.v[3]}; }
@@ -189,8 +180,7 @@ public:
 
     // A value of type T (bool, float, Vec2, Vec3, Color) inside the target; `locate` returns null
     // when the target lacks it.
-    template <class T>
-    static void Register(std::string name, std::string needs, std::function<T*(Object&)> locate) {
+    template <class T> static void Register(std::string name, std::string needs, std::function<T*(Object&)> locate) {
         AnimProperty p;
         p.name = std::move(name);
         p.kind = AnimTraits<T>::kind;
@@ -208,8 +198,7 @@ public:
     }
 
     // A field of the target's first component of type C.
-    template <class C, class T>
-    static void RegisterField(std::string name, T C::*member) {
+    template <class C, class T> static void RegisterField(std::string name, T C::*member) {
         Register<T>(std::move(name), C::StaticType().name, [member](Object& o) -> T* {
             C* c = o.GetComponent<C>();
             return c ? &(c->*member) : nullptr;

@@ -1,11 +1,11 @@
 #include "engine/anim/Animator.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -68,7 +68,10 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::Play(const std::string& stateName) {
     int index = -1;
     for (size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == stateName) { index = static_cast<int>(i); break; }
+        if (states[i].name == stateName) {
+            index = static_cast<int>(i);
+            break;
+        }
     if (index < 0) {
         Log::Error("Animator on '" + ObjectPath(GetObject()) + "' has no state '" + stateName + "'");
         return;
@@ -149,7 +152,8 @@ void Animator::Apply() {
         if (!b.property->get(*o, value)) {
             if (!b.reported) {
                 b.reported = true;
-                Report("'" + o->Path() + "' has no " + b.property->needs + " for the property '" + b.property->name + "'");
+                Report("'" + o->Path() + "' has no " + b.property->needs + " for the property '" + b.property->name +
+                       "'");
             }
             continue;
         }

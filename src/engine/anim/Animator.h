@@ -18,12 +18,12 @@
 // time 0 fires on the first update of each pass.
 // Parameters are those listed in `parameters` (with their starting value) and any named by a
 // condition (starting false); naming another one is an error-log line.
-#include <string>
-#include <vector>
-
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -101,7 +101,7 @@ private:
     int _pendingPlay = -1;
     bool _needsChoice = false;
     float _time = 0;
-    bool _fresh = false;     // the pass has just begun: events at its start time are due
+    bool _fresh = false; // the pass has just begun: events at its start time are due
     bool _finished = false;
     unsigned _generation = 0; // counts state entries, so event handlers that change state end the frame's pass
     std::vector<Binding> _bindings;

@@ -1,9 +1,9 @@
 #pragma once
 // A decoded sound, loaded from the packaged audio folder.
+#include "engine/platform/AudioDevice.h"
+
 #include <memory>
 #include <string>
-
-#include "engine/platform/AudioDevice.h"
 
 namespace engine {
 

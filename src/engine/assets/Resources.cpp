@@ -1,18 +1,17 @@
 #include "engine/assets/Resources.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/FontEngine.h"
 #include "engine/platform/Image.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -45,8 +44,11 @@ bool IsSafeName(const std::string& name) {
 std::string Place(const std::string& text, size_t byte) {
     size_t line = 1, col = 1;
     for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-        if (text[i] == '\n') { ++line; col = 1; }
-        else ++col;
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else
+            ++col;
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
@@ -161,7 +163,8 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
             auto pixels = std::make_shared<Bitmap>();
             std::string error;
             if (path.empty() || !DecodeImageFile(path, *pixels, error)) {
-                Log::Error("Sprite '" + name + "': picture '" + file + "' can't be loaded" + (error.empty() ? "" : ": " + error));
+                Log::Error("Sprite '" + name + "': picture '" + file + "' can't be loaded" +
+                           (error.empty() ? "" : ": " + error));
                 return nullptr;
             }
             page = std::make_shared<SpritePage>(file, pixels);

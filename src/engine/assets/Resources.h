@@ -5,15 +5,15 @@
 //
 // Names are relative paths under the packaged folder; text lookups accept the name without its
 // extension (".json", ".txt") as well.
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/Sprite.h"
+#include "engine/core/Reflection.h"
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/assets/AudioClip.h"
-#include "engine/assets/Sprite.h"
-#include "engine/core/Reflection.h"
 
 namespace engine {
 

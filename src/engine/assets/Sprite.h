@@ -2,12 +2,12 @@
 // Sprite: a rectangle of a picture (an atlas page or a single file) with a pivot, a pixel density
 // and optional 9-slice borders. The texture is made when the sprite is first drawn, so sprites load
 // (and alpha tests run) without a renderer.
-#include <memory>
-#include <string>
-
 #include "engine/core/Math.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/RenderDevice.h"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 
@@ -31,8 +31,8 @@ class Sprite {
 public:
     std::string name;
     std::shared_ptr<SpritePage> page;
-    RectI rect;                  // pixels in the page
-    Vec2 pivot;                  // pixels from the sprite's top-left
+    RectI rect; // pixels in the page
+    Vec2 pivot; // pixels from the sprite's top-left
     float pixelsPerUnit = 100;
     int border[4] = {0, 0, 0, 0}; // left, top, right, bottom (9-slice), pixels
 
@@ -45,7 +45,8 @@ public:
     [[nodiscard]] uint8_t AlphaAt(int x, int y) const;
 
     // A sprite made from one picture, pivot in the centre (for pictures loaded at run time).
-    static std::shared_ptr<Sprite> FromImage(std::string name, std::shared_ptr<Bitmap> image, float pixelsPerUnit = 100);
+    static std::shared_ptr<Sprite> FromImage(std::string name, std::shared_ptr<Bitmap> image,
+                                             float pixelsPerUnit = 100);
 };
 
 } // namespace engine

@@ -1,12 +1,12 @@
 #include "engine/audio/AudioSource.h"
 
-#include <algorithm>
-#include <map>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+
+#include <algorithm>
+#include <map>
 
 namespace engine {
 
@@ -155,8 +155,10 @@ void AudioSource::UnPause() {
     if (d) {
         auto resume = [&](Voice& v) {
             if (v.channel < 0 || !AudioChannels::Owns(d, v.channel, this)) return;
-            if (_pausedByVolume) d->SetVolume(v.channel, Effective() * v.scale);
-            else d->SetChannelPaused(v.channel, false);
+            if (_pausedByVolume)
+                d->SetVolume(v.channel, Effective() * v.scale);
+            else
+                d->SetChannelPaused(v.channel, false);
         };
         resume(_main);
         for (auto& v : _oneShots) resume(v);

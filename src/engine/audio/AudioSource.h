@@ -8,12 +8,12 @@
 // at once, a direct write to the field at the source's next update. One-shots play beside the
 // clip at volume x volumeScale, follow the source's volume and stop with it; IsPlaying is about the
 // clip only.
-#include <memory>
-#include <vector>
-
 #include "engine/assets/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -59,8 +59,8 @@ private:
     bool _silentPlaying = false;    // no device (or no decoded sound): the clip's state without sound
     float _silentElapsed = 0;
     bool _paused = false;
-    bool _pausedByVolume = false;   // the device can't pause channels: silenced instead
-    float _applied = -1;            // effective volume last sent to the device
+    bool _pausedByVolume = false; // the device can't pause channels: silenced instead
+    float _applied = -1;          // effective volume last sent to the device
     Voice _main;
     std::vector<Voice> _oneShots;
 };

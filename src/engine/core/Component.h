@@ -4,10 +4,10 @@
 //   Update and LateUpdate every frame while enabled and active; OnDisable when disabled or
 //   deactivated; OnDestroy when destroyed. Routines belong to their component and stop when it
 //   is deactivated with its object or destroyed.
-#include <string>
-
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+
+#include <string>
 
 namespace engine {
 
@@ -30,8 +30,7 @@ public:
     // Added by code to an object already in a scene (not built from data nor cloned).
     [[nodiscard]] bool AddedAtRunTime() const { return _addedAtRunTime; }
 
-    template <class T>
-    [[nodiscard]] T* GetComponent() const;
+    template <class T> [[nodiscard]] T* GetComponent() const;
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);

@@ -1,9 +1,5 @@
 #include "engine/core/Engine.h"
 
-#include <chrono>
-#include <stdexcept>
-#include <thread>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -21,6 +17,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
 namespace engine {
 
 namespace {
@@ -28,7 +28,8 @@ Engine* g_engine = nullptr;
 uint64_t g_engineSerial = 0;
 } // namespace
 
-Engine::Engine(EngineOptions options, Platform platform) : _options(std::move(options)), _platform(std::move(platform)) {
+Engine::Engine(EngineOptions options, Platform platform)
+    : _options(std::move(options)), _platform(std::move(platform)) {
     _serial = ++g_engineSerial;
     _previous = g_engine;
     g_engine = this;
@@ -39,7 +40,8 @@ Engine::Engine(EngineOptions options, Platform platform) : _options(std::move(op
     _settings = std::make_unique<Settings>(*_resources);
     _world = std::make_unique<World>();
     _scenes = std::make_unique<SceneManager>(*_resources, *_world);
-    _renderer = std::make_unique<Renderer>(_platform.render.get(), _platform.fonts.get(), _platform.images.get(), *_resources);
+    _renderer =
+        std::make_unique<Renderer>(_platform.render.get(), _platform.fonts.get(), _platform.images.get(), *_resources);
     _events = std::make_unique<EventSystem>();
     if (_platform.device) {
         const float dpi = _platform.device->Facts().dpi;
@@ -116,24 +118,27 @@ void Engine::RemoveListener(int id) {
 void Engine::HandleSystemEvents(const std::vector<RawEvent>& events) {
     for (const RawEvent& e : events) {
         switch (e.type) {
-            case RawEvent::Type::Quit: _quit = true; break;
-            case RawEvent::Type::FocusGained:
-            case RawEvent::Type::FocusLost: {
-                _focused = e.type == RawEvent::Type::FocusGained;
-                auto listeners = _focusListeners;
-                for (auto& [id, l] : listeners) l(_focused);
-                break;
-            }
-            case RawEvent::Type::Paused:
-            case RawEvent::Type::Resumed: {
-                const bool paused = e.type == RawEvent::Type::Paused;
-                // Nothing a child did may be lost if the app is never brought back.
-                if (paused && _platform.store) _platform.store->Flush();
-                auto listeners = _pauseListeners;
-                for (auto& [id, l] : listeners) l(paused);
-                break;
-            }
-            default: break;
+        case RawEvent::Type::Quit:
+            _quit = true;
+            break;
+        case RawEvent::Type::FocusGained:
+        case RawEvent::Type::FocusLost: {
+            _focused = e.type == RawEvent::Type::FocusGained;
+            auto listeners = _focusListeners;
+            for (auto& [id, l] : listeners) l(_focused);
+            break;
+        }
+        case RawEvent::Type::Paused:
+        case RawEvent::Type::Resumed: {
+            const bool paused = e.type == RawEvent::Type::Paused;
+            // Nothing a child did may be lost if the app is never brought back.
+            if (paused && _platform.store) _platform.store->Flush();
+            auto listeners = _pauseListeners;
+            for (auto& [id, l] : listeners) l(paused);
+            break;
+        }
+        default:
+            break;
         }
     }
 }
@@ -237,18 +242,39 @@ namespace {
 IKeyValueStore* Store() { return Engine::Get().Facilities().store.get(); }
 } // namespace
 
-int PlayerPrefs::GetInt(const std::string& key, int def) { auto* s = Store(); return s ? s->GetInt(key, def) : def; }
-float PlayerPrefs::GetFloat(const std::string& key, float def) { auto* s = Store(); return s ? s->GetFloat(key, def) : def; }
+int PlayerPrefs::GetInt(const std::string& key, int def) {
+    auto* s = Store();
+    return s ? s->GetInt(key, def) : def;
+}
+float PlayerPrefs::GetFloat(const std::string& key, float def) {
+    auto* s = Store();
+    return s ? s->GetFloat(key, def) : def;
+}
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
     auto* s = Store();
     return s ? s->GetString(key, def) : def;
 }
-bool PlayerPrefs::HasKey(const std::string& key) { auto* s = Store(); return s && s->HasKey(key); }
-void PlayerPrefs::SetInt(const std::string& key, int v) { if (auto* s = Store()) s->SetInt(key, v); }
-void PlayerPrefs::SetFloat(const std::string& key, float v) { if (auto* s = Store()) s->SetFloat(key, v); }
-void PlayerPrefs::SetString(const std::string& key, const std::string& v) { if (auto* s = Store()) s->SetString(key, v); }
-void PlayerPrefs::DeleteKey(const std::string& key) { if (auto* s = Store()) s->DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { if (auto* s = Store()) s->DeleteAll(); }
-void PlayerPrefs::Save() { if (auto* s = Store()) s->Flush(); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    auto* s = Store();
+    return s && s->HasKey(key);
+}
+void PlayerPrefs::SetInt(const std::string& key, int v) {
+    if (auto* s = Store()) s->SetInt(key, v);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float v) {
+    if (auto* s = Store()) s->SetFloat(key, v);
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& v) {
+    if (auto* s = Store()) s->SetString(key, v);
+}
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    if (auto* s = Store()) s->DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    if (auto* s = Store()) s->DeleteAll();
+}
+void PlayerPrefs::Save() {
+    if (auto* s = Store()) s->Flush();
+}
 
 } // namespace engine

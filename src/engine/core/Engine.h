@@ -5,12 +5,6 @@
 //
 // Frame order: time -> input -> UI events -> Start -> Update -> routines -> LateUpdate ->
 // deferred destruction -> scene changes -> drawing -> store commit -> posted main-thread work.
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
-
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AudioDevice.h"
@@ -21,6 +15,12 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/RenderDevice.h"
 #include "engine/platform/Window.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -50,9 +50,9 @@ struct Platform {
 };
 
 struct EngineOptions {
-    std::string assetsRoot;      // packaged assets folder
-    std::string overlayRoot;     // files here replace packaged ones (optional)
-    std::string dataFolder;      // persistent data folder (store, pictures)
+    std::string assetsRoot;  // packaged assets folder
+    std::string overlayRoot; // files here replace packaged ones (optional)
+    std::string dataFolder;  // persistent data folder (store, pictures)
     bool headless = false;
     bool developmentBuild = true; // editor-only log lines and developer facilities
 };

@@ -1,9 +1,9 @@
 #include "engine/core/Event.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -40,7 +40,8 @@ bool InvokeBinding(const EventBinding& b, const HandlerArg* value) {
     const TypeInfo* type = TypeRegistry::Find(b.component);
     Component* c = type ? target->GetComponent(*type) : nullptr;
     if (!c) {
-        Log::Error("Handler " + b.handler + " not called: '" + target->Path() + "' has no " + b.component + " (" + b.where + ")");
+        Log::Error("Handler " + b.handler + " not called: '" + target->Path() + "' has no " + b.component + " (" +
+                   b.where + ")");
         return false;
     }
     const HandlerInfo* h = c->Type().FindHandler(b.handler);
@@ -82,17 +83,24 @@ void LoadBindings(const Json& j, std::vector<EventBinding>& out, LoadContext& ct
         if (!h) ctx.Fail(b.component + " has no handler '" + b.handler + "'");
         if (e.contains("arg")) {
             const Json& a = e["arg"];
-            if (a.is_boolean()) b.arg = a.get<bool>();
-            else if (a.is_number_integer()) b.arg = static_cast<int>(a.get<long long>());
-            else if (a.is_number()) b.arg = a.get<float>();
-            else if (a.is_string() && a.get<std::string>() == "$value") b.passValue = true;
-            else if (a.is_string() && a.get<std::string>() == "$self") b.arg = Ref<Object>(ctx.self);
-            else if (a.is_string()) b.arg = a.get<std::string>();
+            if (a.is_boolean())
+                b.arg = a.get<bool>();
+            else if (a.is_number_integer())
+                b.arg = static_cast<int>(a.get<long long>());
+            else if (a.is_number())
+                b.arg = a.get<float>();
+            else if (a.is_string() && a.get<std::string>() == "$value")
+                b.passValue = true;
+            else if (a.is_string() && a.get<std::string>() == "$self")
+                b.arg = Ref<Object>(ctx.self);
+            else if (a.is_string())
+                b.arg = a.get<std::string>();
             else if (a.is_object() && a.contains("ref")) {
                 EventBinding* bp = &b;
                 ctx.pointer = b.where.substr(b.where.find(": ") + 2) + "/arg/ref";
                 DeferObjectRef(a["ref"], ctx, [bp](Object* o) { bp->arg = Ref<Object>(o); });
-            } else ctx.Fail("unsupported handler argument");
+            } else
+                ctx.Fail("unsupported handler argument");
         }
         const std::string where = b.where;
         EventBinding* bp = &b;
@@ -102,7 +110,8 @@ void LoadBindings(const Json& j, std::vector<EventBinding>& out, LoadContext& ct
         DeferObjectRef(e["target"], ctx, [bp, where, t](Object* o) {
             if (!o) throw LoadError(where + ": binding target is null");
             if (!o->GetComponent(*t))
-                throw LoadError(where + ": target '" + o->Path() + "' has no " + t->name + " for handler " + bp->handler);
+                throw LoadError(where + ": target '" + o->Path() + "' has no " + t->name + " for handler " +
+                                bp->handler);
             bp->target = Ref<Object>(o);
         });
     }

@@ -7,17 +7,17 @@
 //
 // "arg" is a number, a text, true/false, "$self" (the object holding the event), {"ref": PATH} for
 // another object, or "$value" for the value the event carries (sliders, toggles).
+#include "engine/core/Reflection.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/core/Reflection.h"
 
 namespace engine {
 
 struct EventBinding {
     Ref<Object> target;
-    std::string component;  // type name; the first component of that type on the target
+    std::string component; // type name; the first component of that type on the target
     std::string handler;
     HandlerArg arg;
     bool passValue = false; // "$value": the invoked value is the argument
@@ -55,8 +55,7 @@ public:
 };
 
 // An event that carries a value (slider float, toggle bool).
-template <class V>
-class ValueEvent : public EventBase {
+template <class V> class ValueEvent : public EventBase {
 public:
     int AddListener(std::function<void(V)> f) {
         _listeners.push_back({_nextId, [f = std::move(f)](const HandlerArg& a) {
@@ -78,19 +77,19 @@ bool InvokeBinding(const EventBinding& binding, const HandlerArg* value);
 void LoadBindings(const Json& j, std::vector<EventBinding>& out, LoadContext& ctx);
 void CopyBindings(const std::vector<EventBinding>& src, std::vector<EventBinding>& dst, const CloneContext& ctx);
 
-template <>
-struct FieldCodec<Event> {
+template <> struct FieldCodec<Event> {
     static constexpr const char* Name = "event";
     static void Load(const Json& j, Event& v, LoadContext& ctx) { LoadBindings(j, v.bindings, ctx); }
     static void Copy(const Event& s, Event& d, const CloneContext& c) { CopyBindings(s.bindings, d.bindings, c); }
     static void Validate(const Event&, FieldFlags, const Validator&, const std::string&) {}
 };
 
-template <class V>
-struct FieldCodec<ValueEvent<V>> {
+template <class V> struct FieldCodec<ValueEvent<V>> {
     static constexpr const char* Name = "event";
     static void Load(const Json& j, ValueEvent<V>& v, LoadContext& ctx) { LoadBindings(j, v.bindings, ctx); }
-    static void Copy(const ValueEvent<V>& s, ValueEvent<V>& d, const CloneContext& c) { CopyBindings(s.bindings, d.bindings, c); }
+    static void Copy(const ValueEvent<V>& s, ValueEvent<V>& d, const CloneContext& c) {
+        CopyBindings(s.bindings, d.bindings, c);
+    }
     static void Validate(const ValueEvent<V>&, FieldFlags, const Validator&, const std::string&) {}
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 class EngineObject;
 
 struct ObjectId {
-    uint32_t slot = 0;       // 0 is never used: a zero id is null
+    uint32_t slot = 0; // 0 is never used: a zero id is null
     uint32_t generation = 0;
     constexpr bool operator==(const ObjectId&) const = default;
     [[nodiscard]] constexpr bool IsNull() const { return slot == 0; }

@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>

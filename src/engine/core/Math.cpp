@@ -1,7 +1,7 @@
 #include "engine/core/Math.h"
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -33,12 +33,30 @@ Color Color::HSVToRGB(float h, float s, float v) {
     const float x = c * (1.f - std::fabs(std::fmod(hp, 2.f) - 1.f));
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(hp) % 6) {
-        case 0: r = c; g = x; break;
-        case 1: r = x; g = c; break;
-        case 2: g = c; b = x; break;
-        case 3: g = x; b = c; break;
-        case 4: r = x; b = c; break;
-        default: r = c; b = x; break;
+    case 0:
+        r = c;
+        g = x;
+        break;
+    case 1:
+        r = x;
+        g = c;
+        break;
+    case 2:
+        g = c;
+        b = x;
+        break;
+    case 3:
+        g = x;
+        b = c;
+        break;
+    case 4:
+        r = x;
+        b = c;
+        break;
+    default:
+        r = c;
+        b = x;
+        break;
     }
     const float m = v - c;
     return {r + m, g + m, b + m, 1};
@@ -49,10 +67,16 @@ void Color::RGBToHSV(Color c, float& h, float& s, float& v) {
     const float d = mx - mn;
     v = mx;
     s = mx <= 0 ? 0 : d / mx;
-    if (d <= 0) { h = 0; return; }
-    if (mx == c.r) h = std::fmod((c.g - c.b) / d, 6.f);
-    else if (mx == c.g) h = (c.b - c.r) / d + 2.f;
-    else h = (c.r - c.g) / d + 4.f;
+    if (d <= 0) {
+        h = 0;
+        return;
+    }
+    if (mx == c.r)
+        h = std::fmod((c.g - c.b) / d, 6.f);
+    else if (mx == c.g)
+        h = (c.b - c.r) / d + 2.f;
+    else
+        h = (c.r - c.g) / d + 4.f;
     h /= 6.f;
     if (h < 0) h += 1.f;
 }

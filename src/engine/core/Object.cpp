@@ -1,24 +1,24 @@
 #include "engine/core/Object.h"
 
-#include <algorithm>
-#include <cmath>
-#include <stdexcept>
-
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 namespace engine {
 
 namespace {
 
 // Life-cycle hooks run user code: an error there ends that hook, not the frame.
-template <class F>
-void Guarded(Component& c, const char* hook, F&& f) {
+template <class F> void Guarded(Component& c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error(std::string(hook) + " of " + c.Type().name + " on '" + ObjectPath(c.GetObject()) + "' failed: " + e.what());
+        Log::Error(std::string(hook) + " of " + c.Type().name + " on '" + ObjectPath(c.GetObject()) +
+                   "' failed: " + e.what());
     }
 }
 
@@ -46,7 +46,8 @@ Object* Object::Create(std::string name, Object* parent) {
         parent->Adopt(std::move(object));
     } else {
         World* world = World::Current();
-        if (!world || !world->ActiveScene()) throw std::logic_error("Object::Create without a parent needs an active scene");
+        if (!world || !world->ActiveScene())
+            throw std::logic_error("Object::Create without a parent needs an active scene");
         world->ActiveScene()->AddRoot(std::move(object));
     }
     return raw;
@@ -87,8 +88,10 @@ void Object::SetActive(bool active) {
 void Object::RefreshLifecycle(bool wasActiveAndLive) {
     const bool now = IsLive() && ActiveInHierarchy();
     if (now == wasActiveAndLive) return;
-    if (now) ActivateComponents();
-    else DeactivateComponents();
+    if (now)
+        ActivateComponents();
+    else
+        DeactivateComponents();
 }
 
 void Object::ActivateComponents() {
@@ -130,8 +133,10 @@ void Object::DeactivateComponents() {
 
 std::unique_ptr<Object> Object::Detach() {
     std::vector<std::unique_ptr<Object>>* list = nullptr;
-    if (_parent) list = &_parent->_children;
-    else if (_scene) list = &_scene->_roots;
+    if (_parent)
+        list = &_parent->_children;
+    else if (_scene)
+        list = &_scene->_roots;
     if (!list) return nullptr;
     auto it = std::find_if(list->begin(), list->end(), [this](const auto& p) { return p.get() == this; });
     if (it == list->end()) return nullptr;
@@ -147,8 +152,10 @@ void Object::Adopt(std::unique_ptr<Object> child, int index) {
     const bool was = c->IsLive() && c->ActiveInHierarchy();
     c->_parent = this;
     c->_scene = nullptr;
-    if (index < 0 || index >= static_cast<int>(_children.size())) _children.push_back(std::move(child));
-    else _children.insert(_children.begin() + index, std::move(child));
+    if (index < 0 || index >= static_cast<int>(_children.size()))
+        _children.push_back(std::move(child));
+    else
+        _children.insert(_children.begin() + index, std::move(child));
     c->RefreshLifecycle(was);
 }
 
@@ -196,7 +203,8 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
 }
 
 int Object::SiblingIndex() const {
-    const std::vector<std::unique_ptr<Object>>* list = _parent ? &_parent->_children : (_scene ? &_scene->_roots : nullptr);
+    const std::vector<std::unique_ptr<Object>>* list =
+        _parent ? &_parent->_children : (_scene ? &_scene->_roots : nullptr);
     if (!list) return 0;
     for (size_t i = 0; i < list->size(); ++i)
         if ((*list)[i].get() == this) return static_cast<int>(i);
@@ -220,10 +228,16 @@ Object* Object::FindChild(std::string_view path) const {
         const std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (part.empty() || part == ".") continue;
-        if (part == "..") { current = current->_parent; continue; }
+        if (part == "..") {
+            current = current->_parent;
+            continue;
+        }
         const Object* next = nullptr;
         for (const auto& c : current->_children)
-            if (c->_name == part) { next = c.get(); break; }
+            if (c->_name == part) {
+                next = c.get();
+                break;
+            }
         current = next;
     }
     return const_cast<Object*>(current);
@@ -248,7 +262,10 @@ Vec3 Object::Position() const {
 }
 
 void Object::SetPosition(Vec3 world) {
-    if (!_parent) { localPosition = world; return; }
+    if (!_parent) {
+        localPosition = world;
+        return;
+    }
     const Vec2 local = _parent->InverseTransformPoint(world.XY());
     localPosition = {local.x, local.y, world.z - _parent->Position().z};
 }
@@ -296,7 +313,8 @@ Component* Object::GetComponent(const TypeInfo& type) const {
     return nullptr;
 }
 
-void Object::CollectComponents(const TypeInfo& type, bool includeInactive, bool first, std::vector<Component*>& out) const {
+void Object::CollectComponents(const TypeInfo& type, bool includeInactive, bool first,
+                               std::vector<Component*>& out) const {
     if (!includeInactive && !_activeSelf) return;
     for (const auto& c : _components) {
         if (!c->_destroying && c->Type().IsA(type)) {
@@ -372,7 +390,8 @@ Object* Instantiate(const Object& original, Object* parent, bool worldPositionSt
         parent->Adopt(std::move(copy));
     } else {
         World* world = World::Current();
-        if (!world || !world->ActiveScene()) throw std::logic_error("Instantiate without a parent needs an active scene");
+        if (!world || !world->ActiveScene())
+            throw std::logic_error("Instantiate without a parent needs an active scene");
         world->ActiveScene()->AddRoot(std::move(copy));
     }
     return raw;
@@ -434,7 +453,8 @@ void Destroy(Component* component) {
     // Outside a scene: remove at once.
     if (o) {
         auto& list = o->_components;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; }),
+                   list.end());
     }
 }
 

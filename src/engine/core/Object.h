@@ -6,14 +6,14 @@
 // the hierarchy get their components set up (Awake, then OnEnable), Start before their first Update,
 // OnDisable when deactivated and OnDestroy when destroyed. Objects outside a scene (templates) never
 // run any of it. Destroy() is deferred to the end of the frame.
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -53,7 +53,9 @@ public:
     [[nodiscard]] Object* Parent() const { return _parent; }
     [[nodiscard]] Object* Root();
     [[nodiscard]] size_t ChildCount() const { return _children.size(); }
-    [[nodiscard]] Object* Child(size_t index) const { return index < _children.size() ? _children[index].get() : nullptr; }
+    [[nodiscard]] Object* Child(size_t index) const {
+        return index < _children.size() ? _children[index].get() : nullptr;
+    }
     [[nodiscard]] const std::vector<std::unique_ptr<Object>>& Children() const { return _children; }
     // Moves this object under `parent` (null: a root of its scene). Keeps the world position when asked.
     void SetParent(Object* parent, bool worldPositionStays = true);
@@ -80,26 +82,19 @@ public:
 
     // Components
     Component* AddComponent(const TypeInfo& type);
-    template <class T>
-    T* AddComponent() { return static_cast<T*>(AddComponent(T::StaticType())); }
+    template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(T::StaticType())); }
     [[nodiscard]] Component* GetComponent(const TypeInfo& type) const;
-    template <class T>
-    [[nodiscard]] T* GetComponent() const { return static_cast<T*>(GetComponent(T::StaticType())); }
-    template <class T>
-    [[nodiscard]] std::vector<T*> GetComponents() const;
+    template <class T> [[nodiscard]] T* GetComponent() const { return static_cast<T*>(GetComponent(T::StaticType())); }
+    template <class T> [[nodiscard]] std::vector<T*> GetComponents() const;
     // Self first, then descendants depth-first in child order; inactive ones only when asked.
-    template <class T>
-    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     // Self first, then ancestors.
-    template <class T>
-    [[nodiscard]] T* GetComponentInParent() const;
+    template <class T> [[nodiscard]] T* GetComponentInParent() const;
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
     // Depth-first walk (self first). The callback must not change the tree.
-    template <class F>
-    void Walk(F&& f, bool includeInactive = true);
+    template <class F> void Walk(F&& f, bool includeInactive = true);
 
 private:
     friend class Scene;
@@ -148,8 +143,7 @@ void DestroyImmediate(Object* object);
 
 namespace engine {
 
-template <class T>
-std::vector<T*> Object::GetComponents() const {
+template <class T> std::vector<T*> Object::GetComponents() const {
     std::vector<Component*> found;
     CollectComponents(T::StaticType(), true, false, found);
     std::vector<T*> out;
@@ -158,15 +152,13 @@ std::vector<T*> Object::GetComponents() const {
     return out;
 }
 
-template <class T>
-T* Object::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* Object::GetComponentInChildren(bool includeInactive) const {
     std::vector<Component*> found;
     CollectComponents(T::StaticType(), includeInactive, true, found);
     return found.empty() ? nullptr : static_cast<T*>(found.front());
 }
 
-template <class T>
-std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Component*> found;
     CollectComponents(T::StaticType(), includeInactive, false, found);
     std::vector<T*> out;
@@ -175,15 +167,13 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
     return out;
 }
 
-template <class T>
-T* Object::GetComponentInParent() const {
+template <class T> T* Object::GetComponentInParent() const {
     for (const Object* o = this; o; o = o->Parent())
         if (auto* c = o->GetComponent<T>()) return c;
     return nullptr;
 }
 
-template <class F>
-void Object::Walk(F&& f, bool includeInactive) {
+template <class F> void Object::Walk(F&& f, bool includeInactive) {
     if (!includeInactive && !_activeSelf) return;
     f(*this);
     for (auto& child : _children) child->Walk(f, includeInactive);
@@ -192,8 +182,5 @@ void Object::Walk(F&& f, bool includeInactive) {
 } // namespace engine
 
 namespace engine {
-template <class T>
-T* Component::GetComponent() const {
-    return _object ? _object->GetComponent<T>() : nullptr;
-}
+template <class T> T* Component::GetComponent() const { return _object ? _object->GetComponent<T>() : nullptr; }
 } // namespace engine

@@ -1,20 +1,18 @@
 #pragma once
 // Ref<T>: a non-owning handle to an object or component that reads as null once it is destroyed.
+#include "engine/core/Handle.h"
+
 #include <functional>
 #include <type_traits>
 
-#include "engine/core/Handle.h"
-
 namespace engine {
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : _id(target ? static_cast<const EngineObject*>(target)->Id() : ObjectId{}) {}
-    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     [[nodiscard]] T* Get() const { return static_cast<T*>(HandleTable::Resolve(_id)); }
     T* operator->() const { return Get(); }
@@ -33,8 +31,7 @@ private:
 
 // Hashing by identity (id of the object it was taken from), for maps keyed by handle.
 struct RefHash {
-    template <class T>
-    size_t operator()(const Ref<T>& r) const {
+    template <class T> size_t operator()(const Ref<T>& r) const {
         return std::hash<uint64_t>()((static_cast<uint64_t>(r.Id().slot) << 32) | r.Id().generation);
     }
 };

@@ -1,11 +1,10 @@
 #include "engine/core/Reflection.h"
 
-#include <map>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -28,10 +27,16 @@ void LoadBool(const Json& j, bool& out, LoadContext& ctx) {
 }
 
 void LoadInt(const Json& j, long long& out, LoadContext& ctx) {
-    if (j.is_number_integer()) { out = j.get<long long>(); return; }
+    if (j.is_number_integer()) {
+        out = j.get<long long>();
+        return;
+    }
     if (j.is_number_float()) {
         const double d = j.get<double>();
-        if (d == static_cast<double>(static_cast<long long>(d))) { out = static_cast<long long>(d); return; }
+        if (d == static_cast<double>(static_cast<long long>(d))) {
+            out = static_cast<long long>(d);
+            return;
+        }
     }
     ctx.Fail("expected a whole number");
 }
@@ -57,7 +62,8 @@ void LoadFloats(const Json& j, float* out, int count, LoadContext& ctx) {
 
 void LoadColor(const Json& j, Color& out, LoadContext& ctx) {
     if (j.is_string()) {
-        if (!Color::FromHex(j.get<std::string>().c_str(), out)) ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (!Color::FromHex(j.get<std::string>().c_str(), out))
+            ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         return;
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
@@ -73,7 +79,10 @@ void LoadColor(const Json& j, Color& out, LoadContext& ctx) {
 }
 
 void DeferObjectRef(const Json& j, LoadContext& ctx, std::function<void(Object*)> assign) {
-    if (j.is_null()) { assign(nullptr); return; }
+    if (j.is_null()) {
+        assign(nullptr);
+        return;
+    }
     if (!j.is_string()) ctx.Fail("expected a reference path");
     const std::string path = j.get<std::string>();
     const std::string where = ctx.Where();
@@ -213,7 +222,8 @@ void LoadComponentFields(Component& component, const Json& j, LoadContext& ctx) 
         ctx.pointer = base + "/" + it.key();
         const FieldInfo* field = type.FindField(it.key());
         if (!field) ctx.Fail(type.name + " has no field '" + it.key() + "'");
-        if (field->flags & RuntimeOnly) ctx.Fail("field '" + it.key() + "' of " + type.name + " is set at run time, not authored");
+        if (field->flags & RuntimeOnly)
+            ctx.Fail("field '" + it.key() + "' of " + type.name + " is set at run time, not authored");
         field->load(&component, it.value(), ctx);
     }
     ctx.pointer = base;

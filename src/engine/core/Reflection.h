@@ -9,9 +9,14 @@
 //       Ref<Sprite> ava; ...
 //   };
 //   BV_REFLECT(Doll) { t.Field("ava", &Doll::ava, CanBeNull); t.Handler("OnTap", &Doll::OnTap); }
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,12 +24,6 @@
 #include <unordered_map>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -38,13 +37,13 @@ using Json = nlohmann::json;
 
 // Marks on authored fields: what the validation allows.
 using FieldFlags = uint32_t;
-inline constexpr FieldFlags CanBeNull = 1u << 0;            // a reference may be missing
-inline constexpr FieldFlags CanBeEmpty = 1u << 1;           // a text or an array may be empty
-inline constexpr FieldFlags CanHaveNullElements = 1u << 2;  // an array of references may hold missing ones
-inline constexpr FieldFlags CanBeZero = 1u << 3;            // a float may be zero
-inline constexpr FieldFlags CanBeNegative = 1u << 4;        // a number may be negative
-inline constexpr FieldFlags AutoLink = 1u << 5;             // filled at set-up from the component's own object
-inline constexpr FieldFlags RuntimeOnly = 1u << 6;          // never authored: not loaded nor validated, but cloned
+inline constexpr FieldFlags CanBeNull = 1u << 0;           // a reference may be missing
+inline constexpr FieldFlags CanBeEmpty = 1u << 1;          // a text or an array may be empty
+inline constexpr FieldFlags CanHaveNullElements = 1u << 2; // an array of references may hold missing ones
+inline constexpr FieldFlags CanBeZero = 1u << 3;           // a float may be zero
+inline constexpr FieldFlags CanBeNegative = 1u << 4;       // a number may be negative
+inline constexpr FieldFlags AutoLink = 1u << 5;            // filled at set-up from the component's own object
+inline constexpr FieldFlags RuntimeOnly = 1u << 6;         // never authored: not loaded nor validated, but cloned
 
 // A content error while loading: names the file and the JSON place.
 class LoadError : public std::runtime_error {
@@ -67,8 +66,8 @@ class LoadContext {
 public:
     LoadContext(std::string file, IAssetResolver* assets) : file(std::move(file)), assets(assets) {}
     std::string file;
-    std::string pointer;                 // JSON pointer of the value being read
-    Object* self = nullptr;              // object holding the component being read
+    std::string pointer;    // JSON pointer of the value being read
+    Object* self = nullptr; // object holding the component being read
     IAssetResolver* assets = nullptr;
     // References resolved once every object of the document exists.
     std::vector<std::function<void()>> pendingRefs;
@@ -83,8 +82,7 @@ public:
 class CloneContext {
 public:
     std::unordered_map<const void*, void*> map;
-    template <class T>
-    [[nodiscard]] Ref<T> Remap(const Ref<T>& original) const {
+    template <class T> [[nodiscard]] Ref<T> Remap(const Ref<T>& original) const {
         T* target = original.Get();
         if (!target) return {};
         auto it = map.find(static_cast<const void*>(target));
@@ -95,7 +93,7 @@ public:
 // Collects validation problems of authored fields.
 class Validator {
 public:
-    std::string where;                   // "Object path (Type)"
+    std::string where; // "Object path (Type)"
     std::vector<std::string>* problems = nullptr;
     void Problem(const std::string& field, const std::string& what) const;
 };
@@ -157,8 +155,7 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Field codecs: how one C++ type loads, copies and validates. Specialise FieldCodec<T> for more.
 
-template <class T, class = void>
-struct FieldCodec; // undefined for unsupported types: a compile error names the type
+template <class T, class = void> struct FieldCodec; // undefined for unsupported types: a compile error names the type
 
 void LoadBool(const Json& j, bool& out, LoadContext& ctx);
 void LoadInt(const Json& j, long long& out, LoadContext& ctx);
@@ -177,16 +174,14 @@ const Json& JsonAt(const Json& j, size_t i);
 Component* FindComponentByType(Object* object, const TypeInfo& type);
 std::string ObjectPath(const Object* object);
 
-template <>
-struct FieldCodec<bool> {
+template <> struct FieldCodec<bool> {
     static constexpr const char* Name = "bool";
     static void Load(const Json& j, bool& v, LoadContext& ctx) { LoadBool(j, v, ctx); }
     static void Copy(const bool& s, bool& d, const CloneContext&) { d = s; }
     static void Validate(const bool&, FieldFlags, const Validator&, const std::string&) {}
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* Name = "int";
     static void Load(const Json& j, T& v, LoadContext& ctx) {
         long long x = 0;
@@ -200,8 +195,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     }
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* Name = "enum";
     static void Load(const Json& j, T& v, LoadContext& ctx) {
         long long x = 0;
@@ -212,8 +206,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Validate(const T&, FieldFlags, const Validator&, const std::string&) {}
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* Name = "float";
     static void Load(const Json& j, T& v, LoadContext& ctx) {
         double x = 0;
@@ -227,8 +220,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
 };
 
-template <>
-struct FieldCodec<std::string> {
+template <> struct FieldCodec<std::string> {
     static constexpr const char* Name = "string";
     static void Load(const Json& j, std::string& v, LoadContext& ctx) { LoadString(j, v, ctx); }
     static void Copy(const std::string& s, std::string& d, const CloneContext&) { d = s; }
@@ -237,24 +229,21 @@ struct FieldCodec<std::string> {
     }
 };
 
-template <>
-struct FieldCodec<Vec2> {
+template <> struct FieldCodec<Vec2> {
     static constexpr const char* Name = "vec2";
     static void Load(const Json& j, Vec2& v, LoadContext& ctx) { LoadFloats(j, &v.x, 2, ctx); }
     static void Copy(const Vec2& s, Vec2& d, const CloneContext&) { d = s; }
     static void Validate(const Vec2&, FieldFlags, const Validator&, const std::string&) {}
 };
 
-template <>
-struct FieldCodec<Vec3> {
+template <> struct FieldCodec<Vec3> {
     static constexpr const char* Name = "vec3";
     static void Load(const Json& j, Vec3& v, LoadContext& ctx) { LoadFloats(j, &v.x, 3, ctx); }
     static void Copy(const Vec3& s, Vec3& d, const CloneContext&) { d = s; }
     static void Validate(const Vec3&, FieldFlags, const Validator&, const std::string&) {}
 };
 
-template <>
-struct FieldCodec<Color> {
+template <> struct FieldCodec<Color> {
     static constexpr const char* Name = "color";
     static void Load(const Json& j, Color& v, LoadContext& ctx) { LoadColor(j, v, ctx); }
     static void Copy(const Color& s, Color& d, const CloneContext&) { d = s; }
@@ -262,8 +251,7 @@ struct FieldCodec<Color> {
 };
 
 // References to objects: a path in the document, "$self", or "template:NAME".
-template <>
-struct FieldCodec<Ref<Object>> {
+template <> struct FieldCodec<Ref<Object>> {
     static constexpr const char* Name = "object";
     static void Load(const Json& j, Ref<Object>& v, LoadContext& ctx) {
         Ref<Object>* field = &v;
@@ -276,14 +264,16 @@ struct FieldCodec<Ref<Object>> {
 };
 
 // References to components: the path of the object; its first component of the type.
-template <class T>
-struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static constexpr const char* Name = "component";
     static void Load(const Json& j, Ref<T>& v, LoadContext& ctx) {
         Ref<T>* field = &v;
         const std::string where = ctx.Where();
         DeferObjectRef(j, ctx, [field, where](Object* o) {
-            if (!o) { *field = nullptr; return; }
+            if (!o) {
+                *field = nullptr;
+                return;
+            }
             Component* c = FindComponentByType(o, T::StaticType());
             if (!c) throw LoadError(where + ": object '" + ObjectPath(o) + "' has no " + T::StaticType().name);
             *field = Ref<T>(static_cast<T*>(c));
@@ -295,35 +285,31 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
 };
 
-template <>
-struct FieldCodec<std::shared_ptr<Sprite>> {
+template <> struct FieldCodec<std::shared_ptr<Sprite>> {
     static constexpr const char* Name = "sprite";
     static void Load(const Json& j, std::shared_ptr<Sprite>& v, LoadContext& ctx) { v = LoadSpriteRef(j, ctx); }
     static void Copy(const std::shared_ptr<Sprite>& s, std::shared_ptr<Sprite>& d, const CloneContext&) { d = s; }
-    static void Validate(const std::shared_ptr<Sprite>& v, FieldFlags f, const Validator& val, const std::string& field) {
+    static void Validate(const std::shared_ptr<Sprite>& v, FieldFlags f, const Validator& val,
+                         const std::string& field) {
         if (!v && !(f & CanBeNull)) val.Problem(field, "missing sprite");
     }
 };
 
-template <>
-struct FieldCodec<std::shared_ptr<AudioClip>> {
+template <> struct FieldCodec<std::shared_ptr<AudioClip>> {
     static constexpr const char* Name = "audio";
     static void Load(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx) { v = LoadAudioRef(j, ctx); }
     static void Copy(const std::shared_ptr<AudioClip>& s, std::shared_ptr<AudioClip>& d, const CloneContext&) { d = s; }
-    static void Validate(const std::shared_ptr<AudioClip>& v, FieldFlags f, const Validator& val, const std::string& field) {
+    static void Validate(const std::shared_ptr<AudioClip>& v, FieldFlags f, const Validator& val,
+                         const std::string& field) {
         if (!v && !(f & CanBeNull)) val.Problem(field, "missing sound");
     }
 };
 
-template <class T>
-struct IsNullable : std::false_type {};
-template <class T>
-struct IsNullable<Ref<T>> : std::true_type {};
-template <class T>
-struct IsNullable<std::shared_ptr<T>> : std::true_type {};
+template <class T> struct IsNullable : std::false_type {};
+template <class T> struct IsNullable<Ref<T>> : std::true_type {};
+template <class T> struct IsNullable<std::shared_ptr<T>> : std::true_type {};
 
-template <class E>
-struct FieldCodec<std::vector<E>> {
+template <class E> struct FieldCodec<std::vector<E>> {
     static constexpr const char* Name = "array";
     static void Load(const Json& j, std::vector<E>& v, LoadContext& ctx);
     static void Copy(const std::vector<E>& s, std::vector<E>& d, const CloneContext& c) {
@@ -335,7 +321,8 @@ struct FieldCodec<std::vector<E>> {
         for (size_t i = 0; i < v.size(); ++i) {
             if constexpr (IsNullable<E>::value) {
                 if (!v[i]) {
-                    if (!(f & CanHaveNullElements)) val.Problem(field + "[" + std::to_string(i) + "]", "missing element");
+                    if (!(f & CanHaveNullElements))
+                        val.Problem(field + "[" + std::to_string(i) + "]", "missing element");
                     continue;
                 }
             }
@@ -347,35 +334,26 @@ struct FieldCodec<std::vector<E>> {
 };
 
 // Reference walking: which field types hold references, and their live targets.
-template <class F, class = void>
-struct HoldsRefs : std::false_type {};
-template <class T>
-struct HoldsRefs<Ref<T>> : std::true_type {};
-template <class E>
-struct HoldsRefs<std::vector<E>> : HoldsRefs<E> {};
-template <class R>
-struct HoldsRefs<R, std::void_t<decltype(R::StaticRecord())>> : std::true_type {};
+template <class F, class = void> struct HoldsRefs : std::false_type {};
+template <class T> struct HoldsRefs<Ref<T>> : std::true_type {};
+template <class E> struct HoldsRefs<std::vector<E>> : HoldsRefs<E> {};
+template <class R> struct HoldsRefs<R, std::void_t<decltype(R::StaticRecord())>> : std::true_type {};
 
 using RefVisitor = std::function<void(EngineObject&)>;
 
-template <class T>
-void VisitRefs(const Ref<T>& r, const RefVisitor& visit);
-template <class E>
-void VisitRefs(const std::vector<E>& v, const RefVisitor& visit);
+template <class T> void VisitRefs(const Ref<T>& r, const RefVisitor& visit);
+template <class E> void VisitRefs(const std::vector<E>& v, const RefVisitor& visit);
 template <class R, class = std::void_t<decltype(R::StaticRecord())>>
 void VisitRefs(const R& record, const RefVisitor& visit);
 
-template <class T>
-void VisitRefs(const Ref<T>& r, const RefVisitor& visit) {
+template <class T> void VisitRefs(const Ref<T>& r, const RefVisitor& visit) {
     if (T* target = r.Get()) visit(*target);
 }
-template <class E>
-void VisitRefs(const std::vector<E>& v, const RefVisitor& visit) {
+template <class E> void VisitRefs(const std::vector<E>& v, const RefVisitor& visit) {
     if constexpr (HoldsRefs<E>::value)
         for (const auto& e : v) VisitRefs(e, visit);
 }
-template <class R, class>
-void VisitRefs(const R& record, const RefVisitor& visit) {
+template <class R, class> void VisitRefs(const R& record, const RefVisitor& visit) {
     for (const auto& f : R::StaticRecord().fields)
         if (f.references) f.references(&record, visit);
 }
@@ -383,13 +361,11 @@ void VisitRefs(const R& record, const RefVisitor& visit) {
 // ---------------------------------------------------------------------------------------------
 // Plain records: `static void Describe(RecordBuilder<R>&)` plus BV_RECORD(R) make R usable as a field.
 
-template <class Owner>
-class FieldListBuilder {
+template <class Owner> class FieldListBuilder {
 public:
     explicit FieldListBuilder(std::vector<FieldInfo>& fields) : _fields(fields) {}
 
-    template <class F>
-    FieldListBuilder& Field(const char* name, F Owner::*member, FieldFlags flags = 0) {
+    template <class F> FieldListBuilder& Field(const char* name, F Owner::*member, FieldFlags flags = 0) {
         FieldInfo info;
         info.name = name;
         info.typeName = FieldCodec<F>::Name;
@@ -414,20 +390,15 @@ public:
     }
 
 private:
-    template <class F>
-    struct RefTarget { using type = void; };
-    template <class T>
-    struct RefTarget<Ref<T>> { using type = T; };
+    template <class F> struct RefTarget { using type = void; };
+    template <class T> struct RefTarget<Ref<T>> { using type = T; };
 
-    template <class F>
-    void AddAutoLink(FieldInfo& info, F Owner::*member);
+    template <class F> void AddAutoLink(FieldInfo& info, F Owner::*member);
 
     std::vector<FieldInfo>& _fields;
 };
 
-template <class Owner>
-template <class F>
-void FieldListBuilder<Owner>::AddAutoLink(FieldInfo& info, F Owner::*member) {
+template <class Owner> template <class F> void FieldListBuilder<Owner>::AddAutoLink(FieldInfo& info, F Owner::*member) {
     if constexpr (!std::is_same_v<typename RefTarget<F>::type, void> &&
                   !std::is_same_v<typename RefTarget<F>::type, Object>) {
         using T = typename RefTarget<F>::type;
@@ -438,11 +409,9 @@ void FieldListBuilder<Owner>::AddAutoLink(FieldInfo& info, F Owner::*member) {
     }
 }
 
-template <class R>
-using RecordBuilder = FieldListBuilder<R>;
+template <class R> using RecordBuilder = FieldListBuilder<R>;
 
-template <class R>
-const RecordInfo& BuildRecord(const char* name) {
+template <class R> const RecordInfo& BuildRecord(const char* name) {
     static RecordInfo info = [name] {
         RecordInfo r;
         r.name = name;
@@ -457,8 +426,7 @@ void LoadRecord(const RecordInfo& info, void* record, const Json& j, LoadContext
 void CopyRecord(const RecordInfo& info, const void* src, void* dst, const CloneContext& ctx);
 void ValidateRecord(const RecordInfo& info, const void* record, const Validator& v, const std::string& prefix);
 
-template <class R>
-struct FieldCodec<R, std::void_t<decltype(R::StaticRecord())>> {
+template <class R> struct FieldCodec<R, std::void_t<decltype(R::StaticRecord())>> {
     static constexpr const char* Name = "record";
     static void Load(const Json& j, R& v, LoadContext& ctx) { LoadRecord(R::StaticRecord(), &v, j, ctx); }
     static void Copy(const R& s, R& d, const CloneContext& c) { CopyRecord(R::StaticRecord(), &s, &d, c); }
@@ -467,16 +435,15 @@ struct FieldCodec<R, std::void_t<decltype(R::StaticRecord())>> {
     }
 };
 
-#define BV_RECORD(R)                                                                    \
-public:                                                                                 \
-    static const ::engine::RecordInfo& StaticRecord() { return ::engine::BuildRecord<R>(#R); } \
+#define BV_RECORD(R)                                                                                                   \
+public:                                                                                                                \
+    static const ::engine::RecordInfo& StaticRecord() { return ::engine::BuildRecord<R>(#R); }                         \
     static void Describe(::engine::RecordBuilder<R>& t)
 
 // ---------------------------------------------------------------------------------------------
 // Components
 
-template <class T>
-class TypeBuilder : public FieldListBuilder<T> {
+template <class T> class TypeBuilder : public FieldListBuilder<T> {
 public:
     explicit TypeBuilder(TypeInfo& info) : FieldListBuilder<T>(info.fields), _info(info) {}
 
@@ -486,20 +453,16 @@ public:
     }
 
     // A handler that data may bind to a control or an animation event.
-    template <class... A>
-    TypeBuilder& Handler(const char* name, void (T::*fn)(A...));
+    template <class... A> TypeBuilder& Handler(const char* name, void (T::*fn)(A...));
 
 private:
     TypeInfo& _info;
 };
 
 namespace detail {
-template <class A>
-std::string ArgTypeName();
-template <class A>
-bool ConvertArg(const HandlerArg& arg, std::decay_t<A>& out);
-template <class A>
-struct ArgHolder;
+template <class A> std::string ArgTypeName();
+template <class A> bool ConvertArg(const HandlerArg& arg, std::decay_t<A>& out);
+template <class A> struct ArgHolder;
 } // namespace detail
 
 template <class T>
@@ -527,23 +490,37 @@ TypeBuilder<T>& TypeBuilder<T>::Handler(const char* name, void (T::*fn)(A...)) {
 
 namespace detail {
 
-template <class A>
-struct ArgHolder {
+template <class A> struct ArgHolder {
     using D = std::remove_cvref_t<A>;
     using type = D;
     static bool Convert(const HandlerArg& arg, D& out) {
         if constexpr (std::is_same_v<D, bool>) {
-            if (auto* b = std::get_if<bool>(&arg)) { out = *b; return true; }
+            if (auto* b = std::get_if<bool>(&arg)) {
+                out = *b;
+                return true;
+            }
             return false;
         } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
-            if (auto* i = std::get_if<int>(&arg)) { out = static_cast<D>(*i); return true; }
+            if (auto* i = std::get_if<int>(&arg)) {
+                out = static_cast<D>(*i);
+                return true;
+            }
             return false;
         } else if constexpr (std::is_floating_point_v<D>) {
-            if (auto* f = std::get_if<float>(&arg)) { out = static_cast<D>(*f); return true; }
-            if (auto* i = std::get_if<int>(&arg)) { out = static_cast<D>(*i); return true; }
+            if (auto* f = std::get_if<float>(&arg)) {
+                out = static_cast<D>(*f);
+                return true;
+            }
+            if (auto* i = std::get_if<int>(&arg)) {
+                out = static_cast<D>(*i);
+                return true;
+            }
             return false;
         } else if constexpr (std::is_same_v<D, std::string>) {
-            if (auto* s = std::get_if<std::string>(&arg)) { out = *s; return true; }
+            if (auto* s = std::get_if<std::string>(&arg)) {
+                out = *s;
+                return true;
+            }
             return false;
         } else {
             static_assert(sizeof(D) == 0, "unsupported handler argument");
@@ -552,8 +529,7 @@ struct ArgHolder {
     static const D& Pass(const D& v) { return v; }
 };
 
-template <class P>
-struct ArgHolder<P*> {
+template <class P> struct ArgHolder<P*> {
     using type = P*;
     static bool Convert(const HandlerArg& arg, P*& out) {
         auto* r = std::get_if<Ref<Object>>(&arg);
@@ -569,22 +545,27 @@ struct ArgHolder<P*> {
     static P* Pass(P* v) { return v; }
 };
 
-template <class A>
-std::string ArgTypeName() {
+template <class A> std::string ArgTypeName() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return "bool";
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return "int";
-    else if constexpr (std::is_floating_point_v<D>) return "float";
-    else if constexpr (std::is_same_v<D, std::string>) return "string";
+    if constexpr (std::is_same_v<D, bool>)
+        return "bool";
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<D>)
+        return "float";
+    else if constexpr (std::is_same_v<D, std::string>)
+        return "string";
     else if constexpr (std::is_pointer_v<D>) {
         using P = std::remove_cv_t<std::remove_pointer_t<D>>;
-        if constexpr (std::is_same_v<P, Object>) return "object";
-        else return P::StaticType().name;
-    } else return "?";
+        if constexpr (std::is_same_v<P, Object>)
+            return "object";
+        else
+            return P::StaticType().name;
+    } else
+        return "?";
 }
 
-template <class C, class Base>
-const TypeInfo& BuildType(const char* name) {
+template <class C, class Base> const TypeInfo& BuildType(const char* name) {
     static TypeInfo info;
     info.name = name;
     if constexpr (!std::is_same_v<Base, Component>) info.base = &Base::StaticType();
@@ -601,22 +582,22 @@ struct TypeRegistrar {
 } // namespace detail
 
 // Inside the class body of a component.
-#define BV_COMPONENT(Cls, Base)                                                         \
-public:                                                                                 \
-    using BaseType = Base;                                                              \
-    static const ::engine::TypeInfo& StaticType();                                      \
-    const ::engine::TypeInfo& Type() const override { return StaticType(); }            \
-    static void Describe(::engine::TypeBuilder<Cls>& t);                                \
-                                                                                        \
+#define BV_COMPONENT(Cls, Base)                                                                                        \
+public:                                                                                                                \
+    using BaseType = Base;                                                                                             \
+    static const ::engine::TypeInfo& StaticType();                                                                     \
+    const ::engine::TypeInfo& Type() const override { return StaticType(); }                                           \
+    static void Describe(::engine::TypeBuilder<Cls>& t);                                                               \
+                                                                                                                       \
 private:
 
 // In the component's source file, in its namespace, followed by the description body.
-#define BV_REFLECT(Cls)                                                                              \
-    const ::engine::TypeInfo& Cls::StaticType() {                                                    \
-        static const ::engine::TypeInfo& info = ::engine::detail::BuildType<Cls, Cls::BaseType>(#Cls); \
-        return info;                                                                                 \
-    }                                                                                                \
-    static const ::engine::detail::TypeRegistrar bv_registrar_##Cls(Cls::StaticType());              \
+#define BV_REFLECT(Cls)                                                                                                \
+    const ::engine::TypeInfo& Cls::StaticType() {                                                                      \
+        static const ::engine::TypeInfo& info = ::engine::detail::BuildType<Cls, Cls::BaseType>(#Cls);                 \
+        return info;                                                                                                   \
+    }                                                                                                                  \
+    static const ::engine::detail::TypeRegistrar bv_registrar_##Cls(Cls::StaticType());                                \
     void Cls::Describe([[maybe_unused]] ::engine::TypeBuilder<Cls>& t)
 
 // Loads every described field present in `j` into `component` (unknown fields are an error).
@@ -626,8 +607,7 @@ void CopyComponentFields(const Component& src, Component& dst, const CloneContex
 // Validates authored fields; appends one line per problem.
 void ValidateComponent(const Component& component, std::vector<std::string>& problems);
 
-template <class E>
-void FieldCodec<std::vector<E>>::Load(const Json& j, std::vector<E>& v, LoadContext& ctx) {
+template <class E> void FieldCodec<std::vector<E>>::Load(const Json& j, std::vector<E>& v, LoadContext& ctx) {
     if (!JsonIsArray(j)) ctx.Fail("expected an array");
     const size_t n = JsonSize(j);
     v.clear();

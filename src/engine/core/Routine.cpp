@@ -1,9 +1,9 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <vector>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -21,8 +21,8 @@ struct RoutineScheduler::Impl {
     int ticking = 0;
 };
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation) {
         if (p.state) p.state->leaf = std::coroutine_handle<promise_type>::from_address(p.continuation.address());
@@ -195,10 +195,18 @@ void RoutineScheduler::Tick(uint64_t frame, double scaledTime, double realTime) 
         if (frame <= w.afterFrame) continue;
         bool ready = false;
         switch (w.kind) {
-            case RoutineWait::Kind::Frame: ready = true; break;
-            case RoutineWait::Kind::ScaledTime: ready = scaledTime + kTimeEpsilon >= w.until; break;
-            case RoutineWait::Kind::RealTime: ready = realTime + kTimeEpsilon >= w.until; break;
-            case RoutineWait::Kind::Condition: ready = !w.condition || w.condition(); break;
+        case RoutineWait::Kind::Frame:
+            ready = true;
+            break;
+        case RoutineWait::Kind::ScaledTime:
+            ready = scaledTime + kTimeEpsilon >= w.until;
+            break;
+        case RoutineWait::Kind::RealTime:
+            ready = realTime + kTimeEpsilon >= w.until;
+            break;
+        case RoutineWait::Kind::Condition:
+            ready = !w.condition || w.condition();
+            break;
         }
         if (ready) Resume(s);
     }

@@ -24,8 +24,8 @@ struct RoutineState;
 class Routine {
 public:
     struct promise_type {
-        RoutineState* state = nullptr;          // shared by a started routine and the ones it awaits
-        std::coroutine_handle<> continuation;    // the routine awaiting this one
+        RoutineState* state = nullptr;        // shared by a started routine and the ones it awaits
+        std::coroutine_handle<> continuation; // the routine awaiting this one
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -44,7 +44,10 @@ public:
     explicit Routine(std::coroutine_handle<promise_type> h) : _handle(h) {}
     Routine(Routine&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Reset(); _handle = std::exchange(o._handle, {}); }
+        if (this != &o) {
+            Reset();
+            _handle = std::exchange(o._handle, {});
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
@@ -73,9 +76,9 @@ private:
 struct RoutineWait {
     enum class Kind { Frame, ScaledTime, RealTime, Condition };
     Kind kind = Kind::Frame;
-    uint64_t afterFrame = 0;           // Frame: resume on a frame later than this
-    double until = 0;                  // ScaledTime / RealTime: resume once the clock reaches this
-    std::function<bool()> condition;   // Condition: resume on a later frame once true
+    uint64_t afterFrame = 0;         // Frame: resume on a frame later than this
+    double until = 0;                // ScaledTime / RealTime: resume once the clock reaches this
+    std::function<bool()> condition; // Condition: resume on a later frame once true
 };
 
 struct RoutineState {

@@ -1,9 +1,9 @@
 #include "engine/core/Scene.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -21,8 +21,10 @@ Object* Scene::AddRoot(std::unique_ptr<Object> object, int index) {
     const bool was = raw->IsLive() && raw->ActiveInHierarchy();
     raw->_parent = nullptr;
     raw->_scene = this;
-    if (index < 0 || index >= static_cast<int>(_roots.size())) _roots.push_back(std::move(object));
-    else _roots.insert(_roots.begin() + index, std::move(object));
+    if (index < 0 || index >= static_cast<int>(_roots.size()))
+        _roots.push_back(std::move(object));
+    else
+        _roots.insert(_roots.begin() + index, std::move(object));
     raw->RefreshLifecycle(was);
     return raw;
 }
@@ -44,9 +46,11 @@ Object* Scene::Find(std::string_view path) const {
 std::vector<Object*> Scene::FindAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
     for (const auto& r : _roots)
-        r->Walk([&](Object& o) {
-            if (o.CompareTag(tag) && !o.IsDestroying()) out.push_back(&o);
-        }, false);
+        r->Walk(
+            [&](Object& o) {
+                if (o.CompareTag(tag) && !o.IsDestroying()) out.push_back(&o);
+            },
+            false);
     return out;
 }
 
@@ -161,17 +165,18 @@ void World::RunStarts() {
     }
 }
 
-template <class F>
-void World::ForEachLiveComponent(F&& f) {
+template <class F> void World::ForEachLiveComponent(F&& f) {
     // A snapshot: the tree may change while updates run; changes apply to the next pass.
     _snapshot.clear();
     auto collect = [&](Scene* s) {
         if (!s) return;
         for (auto& r : s->_roots)
-            r->Walk([&](Object& o) {
-                for (auto& c : o._components)
-                    if (c->_enableCalled && c->_started) _snapshot.emplace_back(c.get());
-            }, false);
+            r->Walk(
+                [&](Object& o) {
+                    for (auto& c : o._components)
+                        if (c->_enableCalled && c->_started) _snapshot.emplace_back(c.get());
+                },
+                false);
     };
     collect(_active.get());
     collect(_persistent.get());
@@ -205,13 +210,22 @@ void World::FlushDestroyed() {
             Object* o = c->GetObject();
             if (c->_enableCalled) {
                 c->_enableCalled = false;
-                try { c->OnDisable(); } catch (const std::exception& e) { Log::Error(std::string("OnDisable failed: ") + e.what()); }
+                try {
+                    c->OnDisable();
+                } catch (const std::exception& e) {
+                    Log::Error(std::string("OnDisable failed: ") + e.what());
+                }
             }
             if (c->_awoken) {
-                try { c->OnDestroy(); } catch (const std::exception& e) { Log::Error(std::string("OnDestroy failed: ") + e.what()); }
+                try {
+                    c->OnDestroy();
+                } catch (const std::exception& e) {
+                    Log::Error(std::string("OnDestroy failed: ") + e.what());
+                }
             }
             auto& list = o->_components;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                       list.end());
         }
         std::vector<Ref<Object>> objs;
         objs.swap(_pendingDestroy);

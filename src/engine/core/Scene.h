@@ -1,12 +1,12 @@
 #pragma once
 // Scene: a named set of root objects. World: the live scenes (the active one and the one that
 // outlives scene changes), the deferred destruction list and the per-frame dispatch of updates.
+#include "engine/core/Object.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -53,14 +53,12 @@ public:
     [[nodiscard]] Object* FindWithTag(std::string_view tag) const;
     // Every component of the type on active objects of the live scenes, hierarchy order.
     [[nodiscard]] std::vector<Component*> FindComponents(const TypeInfo& type, bool includeInactive = false) const;
-    template <class T>
-    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <class T> [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto* c : FindComponents(T::StaticType(), includeInactive)) out.push_back(static_cast<T*>(c));
         return out;
     }
-    template <class T>
-    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T> [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
         auto all = FindComponents(T::StaticType(), includeInactive);
         return all.empty() ? nullptr : static_cast<T*>(all.front());
     }
@@ -79,8 +77,7 @@ public:
     void QueueDestroy(Component* component);
 
 private:
-    template <class F>
-    void ForEachLiveComponent(F&& f);
+    template <class F> void ForEachLiveComponent(F&& f);
     std::unique_ptr<Scene> _active;
     std::unique_ptr<Scene> _persistent;
     std::vector<Ref<Component>> _pendingStart;

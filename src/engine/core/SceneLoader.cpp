@@ -1,9 +1,9 @@
 #include "engine/core/SceneLoader.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Component.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
@@ -21,7 +21,8 @@ public:
         if (!j.is_object()) _ctx.Fail("expected an object description");
         if (j.contains("template")) return BuildObject(ExpandTemplate(j, pointer, depth), pointer, depth + 1);
 
-        static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "rect", "components", "children"};
+        static const char* kKeys[] = {"name",     "tag",   "layer", "active",     "position",
+                                      "rotation", "scale", "rect",  "components", "children"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
@@ -71,7 +72,8 @@ public:
             const Json& comps = j["components"];
             _ctx.pointer = pointer + "/components";
             if (!comps.is_array()) _ctx.Fail("expected an array of components");
-            for (size_t i = 0; i < comps.size(); ++i) AddComponent(*o, comps[i], pointer + "/components/" + std::to_string(i));
+            for (size_t i = 0; i < comps.size(); ++i)
+                AddComponent(*o, comps[i], pointer + "/components/" + std::to_string(i));
         }
         if (j.contains("children")) {
             const Json& kids = j["children"];
@@ -209,7 +211,8 @@ void DocumentBuilder::AttachAccess(Object& parent, std::unique_ptr<Object> child
     SceneLoaderAccess::Attach(parent, std::move(child));
 }
 
-std::vector<std::unique_ptr<Object>> BuildSceneObjects(const Json& document, const std::string& file, Resources& resources) {
+std::vector<std::unique_ptr<Object>> BuildSceneObjects(const Json& document, const std::string& file,
+                                                       Resources& resources) {
     DocumentBuilder b(file, resources);
     if (!document.is_object()) b.Context().Fail("a scene is an object {\"name\", \"objects\"}");
     if (!document.contains("objects") || !document["objects"].is_array()) {

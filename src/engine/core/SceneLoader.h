@@ -11,19 +11,20 @@
 //
 // Any error (syntax, unknown component type or field, a reference that does not resolve, a missing
 // asset) throws one LoadError naming the file and the JSON place.
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
 
 namespace engine {
 
 class Resources;
 
 // Roots of a scene document, outside any scene until the caller adds them.
-std::vector<std::unique_ptr<Object>> BuildSceneObjects(const Json& document, const std::string& file, Resources& resources);
+std::vector<std::unique_ptr<Object>> BuildSceneObjects(const Json& document, const std::string& file,
+                                                       Resources& resources);
 // The root of a template document.
 std::unique_ptr<Object> BuildTemplateObject(const Json& document, const std::string& file, Resources& resources);
 

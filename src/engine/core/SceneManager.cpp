@@ -1,15 +1,14 @@
 #include "engine/core/SceneManager.h"
 
-#include <fstream>
-#include <iterator>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -41,7 +40,8 @@ std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(const std::string
         try {
             return Json::parse(text);
         } catch (const Json::parse_error& e) {
-            throw LoadError("scenes/" + name + ".json: syntax error at byte " + std::to_string(e.byte) + ": " + e.what());
+            throw LoadError("scenes/" + name + ".json: syntax error at byte " + std::to_string(e.byte) + ": " +
+                            e.what());
         }
     });
     _async = op;

@@ -2,14 +2,13 @@
 // Loads scenes by name from scenes/<name>.json. Every load replaces the active scene at the end of
 // the frame. A background load reads and parses the file on a worker and builds the scene on the
 // main thread once activation is allowed.
+#include "engine/core/Reflection.h"
+
 #include <functional>
 #include <future>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
-
-#include "engine/core/Reflection.h"
+#include <string>
 
 namespace engine {
 

@@ -1,14 +1,16 @@
 #include "engine/core/Settings.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
-Settings::Settings(Resources& resources) : _resources(resources), _json(std::make_unique<Json>(Json::object())) { Reload(); }
+Settings::Settings(Resources& resources) : _resources(resources), _json(std::make_unique<Json>(Json::object())) {
+    Reload();
+}
 
 Settings::~Settings() = default;
 

@@ -2,11 +2,11 @@
 // The packaged settings file (settings.json): every value the game treats as a setting (addresses,
 // publisher names, the gesture code, trusted devices, ...) under documented keys. The overlay folder
 // may replace the file. Keys are dotted paths into the JSON object ("ads.remotePriorityBaseUrl").
+#include "engine/core/Reflection.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Reflection.h"
 
 namespace engine {
 

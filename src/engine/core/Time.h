@@ -7,12 +7,12 @@ namespace engine {
 
 class Time {
 public:
-    [[nodiscard]] static float DeltaTime();          // scaled seconds of the last frame
-    [[nodiscard]] static float UnscaledDeltaTime();  // real seconds of the last frame
+    [[nodiscard]] static float DeltaTime();         // scaled seconds of the last frame
+    [[nodiscard]] static float UnscaledDeltaTime(); // real seconds of the last frame
     [[nodiscard]] static float TimeScale();
     static void SetTimeScale(float scale);
-    [[nodiscard]] static double TimeSinceStart();    // scaled seconds since start
-    [[nodiscard]] static double UnscaledTime();      // real seconds since start
+    [[nodiscard]] static double TimeSinceStart(); // scaled seconds since start
+    [[nodiscard]] static double UnscaledTime();   // real seconds since start
     [[nodiscard]] static uint64_t FrameCount();
 
     // For the frame loop.

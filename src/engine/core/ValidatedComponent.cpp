@@ -1,11 +1,11 @@
 #include "engine/core/ValidatedComponent.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+
 #include <exception>
 #include <string>
 #include <vector>
-
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
 
 namespace engine {
 

@@ -22,45 +22,58 @@ void InputState::BeginFrame(const std::vector<RawEvent>& events, Vec2i screenSiz
         RawEvent e = _queued.front();
         _queued.pop_front();
         switch (e.type) {
-            case RawEvent::Type::PointerDown:
-            case RawEvent::Type::PointerUp:
-            case RawEvent::Type::PointerCancel: {
-                if (changed.count(e.pointerId)) { later.push_back(e); break; }
-                changed.insert(e.pointerId);
-                Pointer& p = _pointers[e.pointerId];
-                const Vec2 pos = toScreen(e.position);
-                if (e.type == RawEvent::Type::PointerDown) {
-                    p.down = true;
-                    p.lastPosition = pos;
-                    p.position = pos;
-                    phase[e.pointerId] = TouchPhase::Began;
-                    if (e.pointerId == 0) { _mouseDown = true; _mouseHeld = true; }
-                } else {
-                    p.position = pos;
-                    phase[e.pointerId] = e.type == RawEvent::Type::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
-                    if (e.pointerId == 0) { _mouseUp = true; _mouseHeld = false; }
+        case RawEvent::Type::PointerDown:
+        case RawEvent::Type::PointerUp:
+        case RawEvent::Type::PointerCancel: {
+            if (changed.count(e.pointerId)) {
+                later.push_back(e);
+                break;
+            }
+            changed.insert(e.pointerId);
+            Pointer& p = _pointers[e.pointerId];
+            const Vec2 pos = toScreen(e.position);
+            if (e.type == RawEvent::Type::PointerDown) {
+                p.down = true;
+                p.lastPosition = pos;
+                p.position = pos;
+                phase[e.pointerId] = TouchPhase::Began;
+                if (e.pointerId == 0) {
+                    _mouseDown = true;
+                    _mouseHeld = true;
                 }
-                if (e.pointerId == 0) _mouse = pos;
+            } else {
+                p.position = pos;
+                phase[e.pointerId] = e.type == RawEvent::Type::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+                if (e.pointerId == 0) {
+                    _mouseUp = true;
+                    _mouseHeld = false;
+                }
+            }
+            if (e.pointerId == 0) _mouse = pos;
+            break;
+        }
+        case RawEvent::Type::PointerMove: {
+            if (changed.count(e.pointerId) && phase[e.pointerId] != TouchPhase::Began &&
+                phase[e.pointerId] != TouchPhase::Moved) {
+                later.push_back(e);
                 break;
             }
-            case RawEvent::Type::PointerMove: {
-                if (changed.count(e.pointerId) && phase[e.pointerId] != TouchPhase::Began &&
-                    phase[e.pointerId] != TouchPhase::Moved) { later.push_back(e); break; }
-                Pointer& p = _pointers[e.pointerId];
-                p.position = toScreen(e.position);
-                if (e.pointerId == 0) _mouse = p.position;
-                if (p.down && !phase.count(e.pointerId)) phase[e.pointerId] = TouchPhase::Moved;
-                break;
-            }
-            case RawEvent::Type::KeyDown:
-                if (!_keysHeld.count(e.key)) _keysDown.insert(e.key);
-                _keysHeld.insert(e.key);
-                break;
-            case RawEvent::Type::KeyUp:
-                _keysHeld.erase(e.key);
-                _keysUp.insert(e.key);
-                break;
-            default: break;
+            Pointer& p = _pointers[e.pointerId];
+            p.position = toScreen(e.position);
+            if (e.pointerId == 0) _mouse = p.position;
+            if (p.down && !phase.count(e.pointerId)) phase[e.pointerId] = TouchPhase::Moved;
+            break;
+        }
+        case RawEvent::Type::KeyDown:
+            if (!_keysHeld.count(e.key)) _keysDown.insert(e.key);
+            _keysHeld.insert(e.key);
+            break;
+        case RawEvent::Type::KeyUp:
+            _keysHeld.erase(e.key);
+            _keysUp.insert(e.key);
+            break;
+        default:
+            break;
         }
     }
     _queued = std::move(later);

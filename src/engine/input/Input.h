@@ -2,13 +2,13 @@
 // Touch, mouse and keys, gathered once per frame from the window's events or from injected ones
 // (tests, the autoplay tool). Positions are screen pixels with the origin at the bottom-left.
 // The mouse also reads as touch 0 so that desktop play works like a phone.
+#include "engine/core/Math.h"
+#include "engine/platform/Window.h"
+
 #include <deque>
 #include <map>
 #include <set>
 #include <vector>
-
-#include "engine/core/Math.h"
-#include "engine/platform/Window.h"
 
 namespace engine {
 

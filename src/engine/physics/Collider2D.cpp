@@ -1,10 +1,10 @@
 #include "engine/physics/Collider2D.h"
 
-#include <cmath>
-
 #include "engine/assets/Sprite.h"
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Point queries over the colliders of the live scenes.
-#include <vector>
-
 #include "engine/core/Math.h"
+
+#include <vector>
 
 namespace engine {
 

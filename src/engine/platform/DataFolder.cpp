@@ -1,13 +1,12 @@
 #include "engine/platform/DataFolder.h"
 
+#include "engine/core/Log.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-
 #include <sys/stat.h>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

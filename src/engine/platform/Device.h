@@ -1,20 +1,20 @@
 #pragma once
 // Facts about the device, the network and the host system.
+#include "engine/core/Math.h"
+
 #include <functional>
 #include <string>
-
-#include "engine/core/Math.h"
 
 namespace engine {
 
 struct DeviceFacts {
-    std::string uniqueId;       // stable per device
+    std::string uniqueId; // stable per device
     std::string model;
     std::string operatingSystem;
-    int osLevel = 0;            // Android API level on phones; 0 on desktop
+    int osLevel = 0; // Android API level on phones; 0 on desktop
     float dpi = 160;
     std::string locale = "en-US";
-    RectF safeArea;             // pixels, origin bottom-left as the UI uses it; zero size = whole screen
+    RectF safeArea; // pixels, origin bottom-left as the UI uses it; zero size = whole screen
 };
 
 class IDeviceInfo {

@@ -1,10 +1,10 @@
 #pragma once
 // Text rasterising door (TrueType/OpenType fonts).
-#include <memory>
-#include <string>
-
 #include "engine/core/Math.h"
 #include "engine/platform/Image.h"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 

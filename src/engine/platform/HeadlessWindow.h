@@ -1,10 +1,10 @@
 #pragma once
 // The window of headless runs (tests, autoplay, screenshots): no SDL, no display. Events are
 // injected by whoever drives the run and come out of the next PollEvents in order.
+#include "engine/platform/Window.h"
+
 #include <functional>
 #include <vector>
-
-#include "engine/platform/Window.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@ enum class HttpResult { InProgress, Success, ConnectionError, ProtocolError, Dat
 struct HttpRequestOptions {
     double timeoutSeconds = 30;
     size_t maxBodyBytes = 16 * 1024 * 1024; // a larger body ends as DataProcessingError
-    bool allowInsecureLoopback = true;       // plain http only for 127.0.0.0/8, ::1 and localhost
+    bool allowInsecureLoopback = true;      // plain http only for 127.0.0.0/8, ::1 and localhost
     std::map<std::string, std::string> headers;
 };
 
@@ -32,7 +32,10 @@ public:
     // For implementations.
     explicit HttpRequest(std::string url) : _url(std::move(url)) {}
     void Finish(HttpResult result, long code, std::string body, std::string error) {
-        _result = result; _responseCode = code; _body = std::move(body); _error = std::move(error);
+        _result = result;
+        _responseCode = code;
+        _body = std::move(body);
+        _error = std::move(error);
         _done.store(true, std::memory_order_release);
     }
     [[nodiscard]] bool AbortRequested() const { return _abort.load(); }

@@ -1,11 +1,11 @@
 #pragma once
 // The drawing door: everything the engine draws goes through this interface.
 // Coordinates are output pixels, origin top-left, y down.
-#include <memory>
-#include <optional>
-
 #include "engine/core/Math.h"
 #include "engine/platform/Image.h"
+
+#include <memory>
+#include <optional>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Window and raw input events, as the desktop or headless host delivers them.
+#include "engine/core/Math.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -12,15 +12,24 @@ enum class KeyCode { None, Escape, Back, Enter, Space, Left, Right, Up, Down, F1
 
 struct RawEvent {
     enum class Type {
-        PointerDown, PointerMove, PointerUp, PointerCancel, // finger or mouse, pixels
-        KeyDown, KeyUp,
-        Quit, FocusGained, FocusLost, Paused, Resumed, Resized
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        PointerCancel, // finger or mouse, pixels
+        KeyDown,
+        KeyUp,
+        Quit,
+        FocusGained,
+        FocusLost,
+        Paused,
+        Resumed,
+        Resized
     };
     Type type = Type::Quit;
-    int pointerId = 0;      // 0 for the mouse, finger index for touches
-    Vec2 position;          // pixels, origin top-left, y down
+    int pointerId = 0; // 0 for the mouse, finger index for touches
+    Vec2 position;     // pixels, origin top-left, y down
     KeyCode key = KeyCode::None;
-    Vec2i size;             // Resized: new output size
+    Vec2i size; // Resized: new output size
 };
 
 class IWindow {

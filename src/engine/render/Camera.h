@@ -1,11 +1,11 @@
 #pragma once
 // Orthographic camera: `orthographicSize` is half the view height in world units. Cameras draw in
 // order of `depth`; one with a target texture draws there instead of the screen.
-#include <memory>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+
+#include <memory>
 
 namespace engine {
 

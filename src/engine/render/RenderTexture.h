@@ -1,10 +1,10 @@
 #pragma once
 // An off-screen picture that a camera can draw into and that can be read back or saved as PNG.
-#include <memory>
-#include <string>
-
 #include "engine/platform/Image.h"
 #include "engine/platform/RenderDevice.h"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 
@@ -16,7 +16,10 @@ public:
     // The device texture, made on first use.
     Texture* TargetFor(IRenderDevice& device);
     // Frees the device texture (it is made again when next drawn into).
-    void Release() { _texture.reset(); _device = nullptr; }
+    void Release() {
+        _texture.reset();
+        _device = nullptr;
+    }
     [[nodiscard]] bool IsCreated() const { return _texture != nullptr; }
 
 private:

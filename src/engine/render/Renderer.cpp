@@ -1,8 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,6 +11,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -94,7 +94,8 @@ void Renderer::DrawSpriteRect(const Sprite& sprite, RectF dst, Color tint, bool 
     if (!tex) return;
     if (!sliced || !sprite.HasBorder()) {
         if (std::fabs(dst.w - sprite.rect.w) < 0.5f && std::fabs(dst.h - sprite.rect.h) < 0.5f) {
-            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(sprite.rect.w), static_cast<float>(sprite.rect.h)};
+            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(sprite.rect.w),
+                   static_cast<float>(sprite.rect.h)};
         }
         _device->DrawTexture(*tex, sprite.rect, dst, 0, {}, tint);
         return;
@@ -103,8 +104,16 @@ void Renderer::DrawSpriteRect(const Sprite& sprite, RectF dst, Color tint, bool 
     const int L = sprite.border[0], T = sprite.border[1], R = sprite.border[2], B = sprite.border[3];
     float dl = L * borderScale, dt = T * borderScale, dr = R * borderScale, db = B * borderScale;
     // Borders never overlap: shrink them together when the rectangle is small.
-    if (dl + dr > dst.w && dl + dr > 0) { const float f = dst.w / (dl + dr); dl *= f; dr *= f; }
-    if (dt + db > dst.h && dt + db > 0) { const float f = dst.h / (dt + db); dt *= f; db *= f; }
+    if (dl + dr > dst.w && dl + dr > 0) {
+        const float f = dst.w / (dl + dr);
+        dl *= f;
+        dr *= f;
+    }
+    if (dt + db > dst.h && dt + db > 0) {
+        const float f = dst.h / (dt + db);
+        dt *= f;
+        db *= f;
+    }
     const int sx[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w};
     const int sy[4] = {r.y, r.y + T, r.y + r.h - B, r.y + r.h};
     const float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
@@ -121,9 +130,12 @@ void Renderer::DrawSpriteRect(const Sprite& sprite, RectF dst, Color tint, bool 
         }
 }
 
-void Renderer::CaptureToPng(RenderTexture& texture, const std::string& path, std::function<void(bool, std::string)> done) {
+void Renderer::CaptureToPng(RenderTexture& texture, const std::string& path,
+                            std::function<void(bool, std::string)> done) {
     if (!_device || !_images) {
-        Engine::Get().Post([done] { if (done) done(false, "no renderer"); });
+        Engine::Get().Post([done] {
+            if (done) done(false, "no renderer");
+        });
         return;
     }
     _device->SetRenderTarget(texture.TargetFor(*_device));
@@ -134,7 +146,10 @@ void Renderer::CaptureToPng(RenderTexture& texture, const std::string& path, std
     _workers.emplace_back([codec, image, path, done] {
         std::string error;
         const bool ok = codec->SavePng(*image, path, error);
-        if (Engine* e = Engine::TryGet()) e->Post([done, ok, error] { if (done) done(ok, error); });
+        if (Engine* e = Engine::TryGet())
+            e->Post([done, ok, error] {
+                if (done) done(ok, error);
+            });
     });
 }
 

@@ -2,14 +2,14 @@
 // Draws the live scenes: every camera (by depth) with the sprite renderers it sees, then the UI
 // canvases (by sorting order) on top of the screen. Captures pictures as PNG files with the read-back
 // on the main thread and the encoding on a worker.
+#include "engine/core/Math.h"
+#include "engine/platform/Image.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/core/Math.h"
-#include "engine/platform/Image.h"
 
 namespace engine {
 

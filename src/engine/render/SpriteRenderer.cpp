@@ -1,9 +1,9 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include <cmath>
-
 #include "engine/assets/Sprite.h"
 #include "engine/core/Object.h"
+
+#include <cmath>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Draws a sprite at its object's position (the sprite's pivot), scaled by the object's scale and
 // rotated with it. Lower sorting orders draw first; equal orders draw in hierarchy order.
-#include <memory>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+
+#include <memory>
 
 namespace engine {
 

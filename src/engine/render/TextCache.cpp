@@ -12,8 +12,10 @@ constexpr uint64_t kKeepFrames = 120;
 std::vector<std::string> Paragraphs(const std::string& text) {
     std::vector<std::string> out(1);
     for (char c : text) {
-        if (c == '\n') out.emplace_back();
-        else out.back() += c;
+        if (c == '\n')
+            out.emplace_back();
+        else
+            out.back() += c;
     }
     return out;
 }
@@ -68,7 +70,8 @@ Vec2i TextCache::Measure(const std::string& fontFile, int pixelSize, bool bold, 
     return size;
 }
 
-const TextBlock* TextCache::Layout(const std::string& fontFile, int pixelSize, bool bold, const std::string& text, int maxWidth) {
+const TextBlock* TextCache::Layout(const std::string& fontFile, int pixelSize, bool bold, const std::string& text,
+                                   int maxWidth) {
     if (!_fonts || !_device || pixelSize <= 0) return nullptr;
     const std::string key = fontFile + "|" + std::to_string(pixelSize) + "|" + (bold ? "b" : "") + "|" +
                             std::to_string(maxWidth) + "|" + text;
@@ -102,8 +105,10 @@ void TextCache::EndFrame() {
     ++_frame;
     if (_frame % 60 != 0) return;
     for (auto it = _blocks.begin(); it != _blocks.end();) {
-        if (_frame - it->second.lastUsed > kKeepFrames) it = _blocks.erase(it);
-        else ++it;
+        if (_frame - it->second.lastUsed > kKeepFrames)
+            it = _blocks.erase(it);
+        else
+            ++it;
     }
 }
 

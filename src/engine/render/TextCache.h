@@ -1,13 +1,13 @@
 #pragma once
 // Laid-out and rasterised text, kept between frames: a label costs its rasterising once.
+#include "engine/core/Math.h"
+#include "engine/platform/RenderDevice.h"
+
 #include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/Math.h"
-#include "engine/platform/RenderDevice.h"
 
 namespace engine {
 
@@ -30,7 +30,8 @@ class TextCache {
 public:
     TextCache(IFontEngine* fonts, Resources& resources, IRenderDevice* device);
     // Lines of `text` broken to fit `maxWidth` pixels (0: no wrapping), rasterised at `pixelSize`.
-    const TextBlock* Layout(const std::string& fontFile, int pixelSize, bool bold, const std::string& text, int maxWidth);
+    const TextBlock* Layout(const std::string& fontFile, int pixelSize, bool bold, const std::string& text,
+                            int maxWidth);
     // Measures without rasterising: block size in pixels.
     Vec2i Measure(const std::string& fontFile, int pixelSize, bool bold, const std::string& text, int maxWidth);
     // Forgets blocks unused for a while (called once per frame).

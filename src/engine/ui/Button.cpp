@@ -47,9 +47,12 @@ void Selectable::OnDisable() {
 void Selectable::LateUpdate() {
     Graphic* g = Target();
     if (!g) return;
-    if (!IsInteractable()) g->stateTint = disabledColor;
-    else if (_pressed) g->stateTint = pressedColor;
-    else g->stateTint = normalColor;
+    if (!IsInteractable())
+        g->stateTint = disabledColor;
+    else if (_pressed)
+        g->stateTint = pressedColor;
+    else
+        g->stateTint = normalColor;
 }
 
 void Button::OnPointerClick(PointerEventData&) {

@@ -1,9 +1,9 @@
 #include "engine/ui/Canvas.h"
 
-#include <cmath>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -27,20 +27,25 @@ BV_REFLECT(RectMask2D) {}
 
 float CanvasScaler::ScaleFor(Vec2i screen) const {
     switch (uiScaleMode) {
-        case ScaleMode::ConstantPixelSize: return scaleFactor;
-        case ScaleMode::ConstantPhysicalSize: return scaleFactor;
-        case ScaleMode::ScaleWithScreenSize: break;
+    case ScaleMode::ConstantPixelSize:
+        return scaleFactor;
+    case ScaleMode::ConstantPhysicalSize:
+        return scaleFactor;
+    case ScaleMode::ScaleWithScreenSize:
+        break;
     }
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     const float sx = screen.x / referenceResolution.x, sy = screen.y / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::MatchWidthOrHeight: {
-            // Logarithmic blend, so that 0.5 treats doubling width and halving height alike.
-            const float logW = std::log2(sx), logH = std::log2(sy);
-            return std::pow(2.f, Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
-        }
-        case ScreenMatchMode::Expand: return std::min(sx, sy);
-        case ScreenMatchMode::Shrink: return std::max(sx, sy);
+    case ScreenMatchMode::MatchWidthOrHeight: {
+        // Logarithmic blend, so that 0.5 treats doubling width and halving height alike.
+        const float logW = std::log2(sx), logH = std::log2(sy);
+        return std::pow(2.f, Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+    }
+    case ScreenMatchMode::Expand:
+        return std::min(sx, sy);
+    case ScreenMatchMode::Shrink:
+        return std::max(sx, sy);
     }
     return 1;
 }

@@ -35,7 +35,8 @@ void EventSystem::Process(World& world, const std::vector<Touch>& touches) {
             e.pointerId = t.fingerId;
             e.position = e.pressPosition = t.position;
             e.eligibleForClick = true;
-            Object* pressOwner = ExecuteUpwards<IPointerDownHandler>(top, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+            Object* pressOwner =
+                ExecuteUpwards<IPointerDownHandler>(top, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
             // Looked up after the press handlers ran: they may enable the control (a long-press card).
             Object* clickOwner = nullptr;
             FindHandlerUpwards<IPointerClickHandler>(top, &clickOwner);
@@ -83,7 +84,8 @@ void EventSystem::Process(World& world, const std::vector<Touch>& touches) {
             Object* clickOwner = nullptr;
             FindHandlerUpwards<IPointerClickHandler>(top, &clickOwner);
             if (clickOwner && clickOwner == done.clickTarget.Get())
-                ExecuteUpwards<IPointerClickHandler>(clickOwner, [&](IPointerClickHandler& h) { h.OnPointerClick(done); });
+                ExecuteUpwards<IPointerClickHandler>(clickOwner,
+                                                     [&](IPointerClickHandler& h) { h.OnPointerClick(done); });
         }
     }
 }

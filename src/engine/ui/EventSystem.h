@@ -4,13 +4,13 @@
 // handler (a scroll view or a slider), cancels the click and releases the control that took the
 // press. Every enabled component of the receiving object that implements a handler gets the event
 // (a button and a long-press watcher on one card both see the press).
-#include <exception>
-#include <map>
-#include <vector>
-
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
+
+#include <exception>
+#include <map>
+#include <vector>
 
 namespace engine {
 
@@ -19,12 +19,12 @@ class World;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vec2 position;       // screen pixels, origin bottom-left
+    Vec2 position; // screen pixels, origin bottom-left
     Vec2 pressPosition;
     Vec2 delta;
-    Ref<Object> pressed;       // object whose press handlers took the press; it gets the release
-    Ref<Object> clickTarget;   // object whose click handlers a release over it calls
-    Ref<Object> dragged;       // object that takes the drag
+    Ref<Object> pressed;     // object whose press handlers took the press; it gets the release
+    Ref<Object> clickTarget; // object whose click handlers a release over it calls
+    Ref<Object> dragged;     // object that takes the drag
     bool eligibleForClick = false;
     bool dragging = false;
     // A drag handler may clear it on OnInitializePotentialDrag to follow the pointer at once (sliders).
@@ -74,20 +74,17 @@ private:
 };
 
 // The nearest object from `o` upwards whose component implements handler H (and that component).
-template <class H>
-H* FindHandlerUpwards(Object* o, Object** owner = nullptr);
+template <class H> H* FindHandlerUpwards(Object* o, Object** owner = nullptr);
 // Calls `f(handler)` on every enabled component implementing H of the nearest object from `o`
 // upwards that has one; returns that object (null when none). An exception ends that handler only.
-template <class H, class F>
-Object* ExecuteUpwards(Object* o, F&& f);
+template <class H, class F> Object* ExecuteUpwards(Object* o, F&& f);
 
 } // namespace engine
 
 #include "engine/core/Object.h"
 
 namespace engine {
-template <class H>
-H* FindHandlerUpwards(Object* o, Object** owner) {
+template <class H> H* FindHandlerUpwards(Object* o, Object** owner) {
     for (; o; o = o->Parent()) {
         for (const auto& c : o->Components()) {
             if (!c->Enabled()) continue;
@@ -103,8 +100,7 @@ H* FindHandlerUpwards(Object* o, Object** owner) {
 // For ExecuteUpwards: one error-log line per failed handler.
 void LogHandlerFailure(const char* what);
 
-template <class H, class F>
-Object* ExecuteUpwards(Object* o, F&& f) {
+template <class H, class F> Object* ExecuteUpwards(Object* o, F&& f) {
     Object* owner = nullptr;
     if (!FindHandlerUpwards<H>(o, &owner)) return nullptr;
     // Handlers may add or remove components: collect first, call after.

@@ -1,8 +1,5 @@
 #include "engine/ui/Graphic.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/assets/Sprite.h"
 #include "engine/core/Object.h"
 #include "engine/platform/RenderDevice.h"
@@ -10,6 +7,9 @@
 #include "engine/render/TextCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -115,14 +115,17 @@ int Text::FittedFontSize(Renderer& renderer) const {
     // Largest size that fits, found by halving.
     int lo = std::max(1, minSize), hi = std::max(lo, fontSize);
     auto fits = [&](int s) {
-        const Vec2i m = renderer.Texts().Measure(font, std::max(1, static_cast<int>(std::lround(s * k))), bold, text, maxW);
+        const Vec2i m =
+            renderer.Texts().Measure(font, std::max(1, static_cast<int>(std::lround(s * k))), bold, text, maxW);
         return m.x <= size.x * k + 0.5f && m.y * lineSpacing <= size.y * k + 0.5f;
     };
     if (fits(hi)) return hi;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid - 1;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     return lo;
 }
@@ -154,9 +157,13 @@ void Text::Draw(Renderer& renderer, RectF r, float alpha) {
                 for (int dx = -1; dx <= 1; ++dx)
                     for (int dy = -1; dy <= 1; ++dy)
                         if (dx || dy)
-                            device->DrawTexture(*line.texture, src, {std::round(x + dx * o), std::round(y + dy * o), w, static_cast<float>(line.size.y)}, 0, {}, outline);
+                            device->DrawTexture(
+                                *line.texture, src,
+                                {std::round(x + dx * o), std::round(y + dy * o), w, static_cast<float>(line.size.y)}, 0,
+                                {}, outline);
             }
-            device->DrawTexture(*line.texture, src, {std::round(x), std::round(y), w, static_cast<float>(line.size.y)}, 0, {}, tint);
+            device->DrawTexture(*line.texture, src, {std::round(x), std::round(y), w, static_cast<float>(line.size.y)},
+                                0, {}, tint);
         }
         y += lineH;
     }

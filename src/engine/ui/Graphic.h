@@ -33,7 +33,7 @@ public:
     std::shared_ptr<Sprite> sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;         // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top
+    int fillOrigin = 0; // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top
     float fillAmount = 1;
     bool preserveAspect = false;
 
@@ -43,7 +43,15 @@ public:
 };
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class Text : public Graphic {

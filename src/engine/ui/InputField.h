@@ -2,9 +2,9 @@
 // InputField: a text field that shows `text` through its text component and looks like a
 // control (tinted when pressed or disabled). Read-only: there is no typing; `readOnly` is kept for
 // the data, and a field that is not read-only behaves the same.
-#include <string>
-
 #include "engine/ui/Button.h"
+
+#include <string>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "engine/ui/ScrollRect.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -103,7 +103,8 @@ ScrollRect::Layout ScrollRect::Measure() const {
     for (int axis = 0; axis < 2; ++axis) {
         const float excess = On(l.view.Size(), axis) - On(l.content.Size(), axis);
         if (excess <= 0) continue;
-        const float centre = (On(l.content.min, axis) + On(l.content.max, axis)) / 2 - excess * (On(c->pivot, axis) - 0.5f);
+        const float centre =
+            (On(l.content.min, axis) + On(l.content.max, axis)) / 2 - excess * (On(c->pivot, axis) - 0.5f);
         const float half = On(l.view.Size(), axis) / 2;
         On(l.content.min, axis) = centre - half;
         On(l.content.max, axis) = centre + half;
@@ -121,8 +122,10 @@ Vec2 ScrollRect::CalculateOffset(const Layout& l, Vec2 delta) const {
         const float max = On(l.content.max, axis) + On(delta, axis);
         const float minOffset = On(l.view.min, axis) - min;
         const float maxOffset = On(l.view.max, axis) - max;
-        if (minOffset < -0.001f) On(offset, axis) = minOffset;
-        else if (maxOffset > 0.001f) On(offset, axis) = maxOffset;
+        if (minOffset < -0.001f)
+            On(offset, axis) = minOffset;
+        else if (maxOffset > 0.001f)
+            On(offset, axis) = maxOffset;
     }
     return offset;
 }

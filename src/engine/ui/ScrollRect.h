@@ -8,12 +8,12 @@
 // vertical list starts at 1). Setting it moves the content at once and stops that axis.
 // onValueChanged runs in LateUpdate after the content or either rectangle changed, with the
 // normalised position.
+#include "engine/core/Event.h"
+#include "engine/ui/EventSystem.h"
+
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include "engine/core/Event.h"
-#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -36,11 +36,12 @@ private:
     int _nextId = 1;
 };
 
-template <>
-struct FieldCodec<Vec2Event> {
+template <> struct FieldCodec<Vec2Event> {
     static constexpr const char* Name = "event";
     static void Load(const Json& j, Vec2Event& v, LoadContext& ctx) { LoadBindings(j, v.bindings, ctx); }
-    static void Copy(const Vec2Event& s, Vec2Event& d, const CloneContext& c) { CopyBindings(s.bindings, d.bindings, c); }
+    static void Copy(const Vec2Event& s, Vec2Event& d, const CloneContext& c) {
+        CopyBindings(s.bindings, d.bindings, c);
+    }
     static void Validate(const Vec2Event&, FieldFlags, const Validator&, const std::string&) {}
 };
 
@@ -54,7 +55,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // smoothing time in seconds of the spring back
+    float elasticity = 0.1f; // smoothing time in seconds of the spring back
     bool inertia = true;
     float decelerationRate = 0.135f; // part of the velocity kept after one second
     float scrollSensitivity = 1;
@@ -65,7 +66,9 @@ public:
     void StopMovement() { _velocity = {0, 0}; }
     [[nodiscard]] bool IsDragging() const { return _dragging; }
 
-    [[nodiscard]] Vec2 NormalizedPosition() const { return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()}; }
+    [[nodiscard]] Vec2 NormalizedPosition() const {
+        return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(Vec2 p);
     [[nodiscard]] float HorizontalNormalizedPosition() const { return NormalizedOn(0); }
     void SetHorizontalNormalizedPosition(float v) { SetNormalizedOn(0, v); }
@@ -105,7 +108,7 @@ private:
 
     Vec2 _velocity;
     bool _dragging = false;
-    Vec2 _pointerStart;   // screen pixels
+    Vec2 _pointerStart; // screen pixels
     Vec2 _contentStart;
     Vec2 _prevPosition;
     Layout _prevLayout;

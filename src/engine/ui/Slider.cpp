@@ -1,11 +1,11 @@
 #include "engine/ui/Slider.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -67,9 +67,12 @@ void Slider::UpdateVisuals() {
     if (RectTransform* fill = fillRect.Get()) {
         Vec2 aMin{0, 0}, aMax{1, 1};
         auto* image = fill->GetObject()->GetComponent<Image>();
-        if (image && image->type == ImageType::Filled) image->fillAmount = t;
-        else if (Reversed()) setAxis(aMin, 1 - t);
-        else setAxis(aMax, t);
+        if (image && image->type == ImageType::Filled)
+            image->fillAmount = t;
+        else if (Reversed())
+            setAxis(aMin, 1 - t);
+        else
+            setAxis(aMax, t);
         fill->anchorMin = aMin;
         fill->anchorMax = aMax;
     }

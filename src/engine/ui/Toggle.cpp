@@ -1,9 +1,9 @@
 #include "engine/ui/Toggle.h"
 
-#include <algorithm>
-
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -116,8 +116,10 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
 void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
     for (Toggle* t : Toggles()) {
         if (t == on || !t->IsOn()) continue;
-        if (notify) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (notify)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
 }
 
@@ -125,8 +127,10 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
     const bool keep = allowSwitchOff;
     allowSwitchOff = true;
     for (Toggle* t : Toggles()) {
-        if (notify) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (notify)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
     allowSwitchOff = keep;
 }

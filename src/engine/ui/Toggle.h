@@ -2,10 +2,10 @@
 // Toggle: an on/off control clicked like a button; its check mark graphic shows while it is on.
 // ToggleGroup: toggles that name the same group are exclusive, at most one on; unless the group
 // allows switching off, one stays on (clicking the one that is on leaves it on).
-#include <vector>
-
 #include "engine/core/Event.h"
 #include "engine/ui/Button.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class ToggleGroup;
 class Toggle : public Selectable, public IPointerClickHandler {
     BV_COMPONENT(Toggle, Selectable)
 public:
-    Ref<Graphic> graphic;     // the check mark, enabled while on
+    Ref<Graphic> graphic; // the check mark, enabled while on
     Ref<ToggleGroup> group;
     ValueEvent<bool> onValueChanged;
 

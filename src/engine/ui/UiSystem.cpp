@@ -1,8 +1,5 @@
 #include "engine/ui/UiSystem.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -11,6 +8,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -23,7 +23,8 @@ std::vector<Canvas*> RootCanvases(World& world) {
         if (c->GetObject()->Parent() && c->GetObject()->Parent()->GetComponentInParent<Canvas>()) continue;
         roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;
 }
 
@@ -53,7 +54,8 @@ void DrawNode(Object& o, Renderer& renderer, float alpha, std::optional<RectF> c
             if (clip) {
                 const RectF d = ToDevice(*clip, screenH);
                 if (d.w <= 0 || d.h <= 0) continue;
-                device->SetClip(RectI{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w + 0.5f), static_cast<int>(d.h + 0.5f)});
+                device->SetClip(RectI{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w + 0.5f),
+                                      static_cast<int>(d.h + 0.5f)});
                 clipped = true;
             }
             g->Draw(renderer, ToDevice(screen, screenH), alpha);
@@ -94,7 +96,8 @@ void DrawCanvases(World& world, Renderer& renderer) {
 std::vector<Graphic*> RaycastUi(World& world, Vec2 screen) {
     std::vector<Graphic*> hits;
     auto roots = RootCanvases(world);
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) CollectHits(*(*it)->GetObject(), screen, std::nullopt, hits);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        CollectHits(*(*it)->GetObject(), screen, std::nullopt, hits);
     return hits;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Drawing and hit testing of the UI canvases. Canvases draw in sorting order, each in hierarchy
 // order (later siblings on top); hit tests walk the same order backwards.
-#include <vector>
-
 #include "engine/core/Math.h"
+
+#include <vector>
 
 namespace engine {
 

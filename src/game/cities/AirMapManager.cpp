@@ -1,6 +1,5 @@
 #include "game/cities/AirMapManager.h"
 
-#include "app/shell/SceneFlow.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/cities/CityPanel.h"
 #include "game/persistence/Keys.h"
+#include "shell/flow/SceneFlow.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 // The air map: a second city screen (scene "AirMap") with its own progression. Every start of the
 // screen counts in "citycont"; on every sixth start "citycont" goes and "ci" (cities open on the
 // air map) grows. The chosen flight's animation ends by loading "Podium".
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 class Text;

@@ -1,19 +1,18 @@
 #include "game/cities/CityPanel.h"
 
-#include "game/couples/OpenDoll.h"
-
-#include "app/localisation/Localization.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "game/cities/Panel_BG_Rewards.h"
+#include "game/couples/OpenDoll.h"
 #include "game/dressup/GameDressUp.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/items/EquippableItem.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
 #include "game/persistence/SaveManager.h"
+#include "shell/localisation/Localization.h"
 
 namespace game {
 
@@ -158,12 +157,13 @@ void CityPanel::BtnOkCity() {
     Catalogue& catalogue = DressUpCatalogue();
     // Check the dolls before a new couple is stored, so that a bad choice leaves no couple without dolls.
     const bool isNew = Prefs::new_couple_pressed.Get() == 1;
-    CoupleMembers members = isNew ? CoupleMembers{id_boy, id_girl, 0} : SaveManager::ReadSave(screen->current_couple_id());
+    CoupleMembers members =
+        isNew ? CoupleMembers{id_boy, id_girl, 0} : SaveManager::ReadSave(screen->current_couple_id());
     Doll* girlTemplate = catalogue.Girl(members.girl_num);
     Doll* boyTemplate = catalogue.Boy(members.boy_num);
     if (!girlTemplate || !boyTemplate) {
-        Log::Error("CityPanel: couple of girl " + std::to_string(members.girl_num) + " and boy " + std::to_string(members.boy_num) +
-                   " names a doll the catalogue does not have");
+        Log::Error("CityPanel: couple of girl " + std::to_string(members.girl_num) + " and boy " +
+                   std::to_string(members.boy_num) + " names a doll the catalogue does not have");
         return;
     }
     if (isNew) {

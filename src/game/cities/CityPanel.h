@@ -6,13 +6,13 @@
 // Counters (integers in the store): "citycont" counted visits since the last city opened,
 // "global_city_count" cities open beyond the first, "break_city_" 1 while visits do not count.
 // A city opens on every fifth counted visit.
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
 
 namespace engine {
 class Image;

@@ -50,8 +50,10 @@ void Panel_BG_Rewards::FocusOnElement(int index) {
     Animator* entry = Entry(index);
     if (!entry || !contentPanel) return;
     const Object* strip = scrollRect ? scrollRect->GetObject() : GetObject();
-    const Vec2 content = strip->InverseTransformPoint(Vec2{contentPanel->GetObject()->Position().x, contentPanel->GetObject()->Position().y});
-    const Vec2 element = strip->InverseTransformPoint(Vec2{entry->GetObject()->Position().x, entry->GetObject()->Position().y});
+    const Vec2 content = strip->InverseTransformPoint(
+        Vec2{contentPanel->GetObject()->Position().x, contentPanel->GetObject()->Position().y});
+    const Vec2 element =
+        strip->InverseTransformPoint(Vec2{entry->GetObject()->Position().x, entry->GetObject()->Position().y});
     contentPanel->anchoredPosition = Vec2{content.x - element.x, content.y - element.y};
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Panel_BG_Rewards: the rewards strip of the city panel. Entry k shows the background of city k + 1;
 // each entry's animator has the bools "GetReaward" (just opened) and "ShowReward" (already open).
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+
+#include <vector>
 
 namespace engine {
 class Animator;

@@ -13,7 +13,7 @@ namespace game {
 
 class ButtonCouples : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
     BV_COMPONENT(ButtonCouples, engine::Component)
-  public:
+public:
     static constexpr float kLongTapSeconds = 0.5f;
 
     bool long_tap = false;
@@ -25,7 +25,7 @@ class ButtonCouples : public engine::Component, public engine::IPointerDownHandl
     void OnPointerUp(engine::PointerEventData& e) override;
     void Update() override;
 
-  private:
+private:
     [[nodiscard]] engine::Button* CardButton() const;
 };
 

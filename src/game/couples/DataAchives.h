@@ -12,7 +12,7 @@ namespace game {
 
 class DataAchives : public engine::Component {
     BV_COMPONENT(DataAchives, engine::Component)
-  public:
+public:
     static constexpr float kHintSeconds = 4;
 
     int id = 0; // index of the card in the list, from 0
@@ -26,7 +26,7 @@ class DataAchives : public engine::Component {
 
     void Start() override;
 
-  private:
+private:
     engine::Routine HideHint();
 };
 

@@ -18,7 +18,7 @@ class Doll;
 
 class DataDoll : public engine::Component {
     BV_COMPONENT(DataDoll, engine::Component)
-  public:
+public:
     int id = 0;
     std::string name_doll;
     int ageDoll = 0;

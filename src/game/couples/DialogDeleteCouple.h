@@ -9,7 +9,7 @@ namespace game {
 
 class DialogDeleteCouple : public engine::Component {
     BV_COMPONENT(DialogDeleteCouple, engine::Component)
-  public:
+public:
     using PlayerChoice = std::function<void(bool need_delete)>;
 
     void Show(PlayerChoice playerChoice);
@@ -17,7 +17,7 @@ class DialogDeleteCouple : public engine::Component {
     void OnBtnYes();
     void OnBtnNo();
 
-  private:
+private:
     void Answer(bool need_delete);
     PlayerChoice _playerChoice;
 };

@@ -7,7 +7,7 @@ namespace game {
 
 class DollSelection : public engine::Component {
     BV_COMPONENT(DollSelection, engine::Component)
-  public:
+public:
     static inline engine::Ref<DollSelection> Instance;
     engine::Ref<engine::Object> girl;
     engine::Ref<engine::Object> boy;

@@ -2,7 +2,6 @@
 // deleting couples.
 #include "game/couples/OpenDoll.h"
 
-#include "app/localisation/Localization.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,6 +20,7 @@
 #include "game/persistence/Prefs.h"
 #include "game/persistence/SaveManager.h"
 #include "game/portraits/DollImgLoading.h"
+#include "shell/localisation/Localization.h"
 
 #include <algorithm>
 #include <filesystem>

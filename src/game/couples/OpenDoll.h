@@ -32,7 +32,7 @@ class PodiumManager;
 
 class OpenDoll : public engine::Component {
     BV_COMPONENT(OpenDoll, engine::Component)
-  public:
+public:
     static constexpr float kArrowVelocity = 320;
     static constexpr float kClampMin = 0.0001f;
     static constexpr float kClampMax = 0.9999f;
@@ -128,7 +128,7 @@ class OpenDoll : public engine::Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     void FillProfile(const DataDoll& data);
     int _localize = 0;
     void ShowGoIfBothChosen();

@@ -1,8 +1,5 @@
 #include "game/couples/PodiumManager.h"
 
-#include "game/portraits/DollImgLoading.h"
-#include "game/progress/Achievements.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -12,6 +9,8 @@
 #include "game/couples/DataAchives.h"
 #include "game/couples/OpenDoll.h"
 #include "game/persistence/SaveManager.h"
+#include "game/portraits/DollImgLoading.h"
+#include "game/progress/Achievements.h"
 
 namespace game {
 

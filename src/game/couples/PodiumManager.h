@@ -12,7 +12,7 @@ class OpenDoll;
 
 class PodiumManager : public engine::Component {
     BV_COMPONENT(PodiumManager, engine::Component)
-  public:
+public:
     engine::Ref<engine::Object> podium_default; // card template
     engine::Ref<engine::Object> panelPodiums;   // card parent
     std::vector<engine::Ref<DataAchives>> podiums;
@@ -31,7 +31,7 @@ class PodiumManager : public engine::Component {
 
     void OnEnable() override;
 
-  private:
+private:
     void FitContent();
 };
 

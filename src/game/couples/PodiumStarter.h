@@ -9,7 +9,7 @@ class OpenDoll;
 
 class PodiumStarter : public engine::Component {
     BV_COMPONENT(PodiumStarter, engine::Component)
-  public:
+public:
     engine::Ref<OpenDoll> opendoll;
 
     void Start() override;

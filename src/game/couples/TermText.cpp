@@ -1,8 +1,8 @@
 #include "game/couples/TermText.h"
 
-#include "app/localisation/Localization.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "shell/localisation/Localization.h"
 
 namespace game {
 

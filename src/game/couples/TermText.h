@@ -9,14 +9,14 @@ namespace game {
 
 class TermText : public engine::Component {
     BV_COMPONENT(TermText, engine::Component)
-  public:
+public:
     std::string term;
 
     void Refresh();
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     int _subscription = 0;
 };
 

@@ -31,7 +31,8 @@ std::string ModelKey(const std::string& name) {
     const auto first = name.find('_');
     if (first == std::string::npos) return {};
     const auto second = name.find('_', first + 1);
-    return name.substr(0, first) + name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    return name.substr(0, first) +
+           name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
 }
 
 } // namespace
@@ -88,7 +89,8 @@ void CheckItemComplect::Check(const std::string& tag) {
             if (copy->colorNumber != 0) colorCntBoy.insert(copy->colorNumber);
         }
         added = false;
-        if (seen.insert(ModelKey(child->Name())).second) Prefs::amountrate.Set(Prefs::amountrate.Get() + copy->value_for_rate);
+        if (seen.insert(ModelKey(child->Name())).second)
+            Prefs::amountrate.Set(Prefs::amountrate.Get() + copy->value_for_rate);
     }
 
     MaxStarinRate();
@@ -100,7 +102,8 @@ void CheckItemComplect::Check(const std::string& tag) {
     const std::string girlNow = CreateStringItems(girlClothes);
     const std::string manSaved = PlayerPrefs::GetString(keys::ManItems(couple));
     const std::string girlSaved = PlayerPrefs::GetString(keys::GirlItems(couple));
-    Log::Info("ManItemsNow -> " + manNow + " In save " + manSaved + " GirlItemsNow " + girlNow + " In save " + girlSaved);
+    Log::Info("ManItemsNow -> " + manNow + " In save " + manSaved + " GirlItemsNow " + girlNow + " In save " +
+              girlSaved);
     Object* button = btnRate.Get();
     if (manNow == manSaved || girlNow == girlSaved) {
         if (button) button->SetActive(false);

@@ -10,13 +10,13 @@
 // from its last check. Nothing is stored but the running score "amountrate".
 //
 // CheckDiadem: shows the diadem of the crowns won so far.
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
 
 namespace engine {
 class Image;

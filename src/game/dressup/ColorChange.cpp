@@ -1,7 +1,5 @@
 #include "game/dressup/ColorChange.h"
 
-#include <sstream>
-
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
@@ -9,6 +7,8 @@
 #include "engine/ui/Toggle.h"
 #include "game/items/DressUpContext.h"
 #include "game/persistence/RestoringDollState.h"
+
+#include <sstream>
 
 namespace game {
 
@@ -31,8 +31,8 @@ std::string Number(float v) {
 } // namespace
 
 ColorChange::ColorChange()
-    : diaps{{0, 0.054f, 0},       {0.055f, 0.12f, 9}, {0.121f, 0.177f, 13}, {0.178f, 0.44f, 3},
-            {0.441f, 0.73f, 2},   {0.731f, 0.76f, 11}, {0.761f, 0.93f, 8},  {0.931f, 1, 4}} {}
+    : diaps{{0, 0.054f, 0},     {0.055f, 0.12f, 9},  {0.121f, 0.177f, 13}, {0.178f, 0.44f, 3},
+            {0.441f, 0.73f, 2}, {0.731f, 0.76f, 11}, {0.761f, 0.93f, 8},   {0.931f, 1, 4}} {}
 
 void ColorChange::ChooseColoredGroup(EquippableItem* coloredItem) {
     coupleId = DressUpContext::Inst().current_couple_id;
@@ -49,7 +49,8 @@ void ColorChange::ChooseColoredGroup(EquippableItem* coloredItem) {
 SpriteRenderer* ColorChange::ColoredRendererOf(EquippableItem& displayedItem) {
     Object* o = displayedItem.GetObject();
     if (displayedItem.colorized) return o->GetComponent<SpriteRenderer>();
-    if (displayedItem.colorizedChild) return o->ChildCount() > 0 ? o->Child(0)->GetComponent<SpriteRenderer>() : nullptr;
+    if (displayedItem.colorizedChild)
+        return o->ChildCount() > 0 ? o->Child(0)->GetComponent<SpriteRenderer>() : nullptr;
     return nullptr;
 }
 

@@ -3,11 +3,11 @@
 // worn (or found worn while the grid redraws) from a hue slider, and puts the item in one of eight
 // colour bands whose code (`colorNumber`) the outfit checks count. The hue is stored at once per
 // sprite object name and couple.
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "game/items/EquippableItem.h"
+
+#include <vector>
 
 namespace engine {
 class Slider;
@@ -34,8 +34,8 @@ public:
     float m_Saturation = 0; // 1 each frame
     float m_Value = 0;      // 1.5 each frame
     engine::Ref<engine::Slider> m_SliderHue;
-    engine::Ref<engine::SpriteRenderer> m_Renderer; // the sprite being recoloured
-    engine::Ref<engine::Object> panel_sliders;      // the panel holding the slider
+    engine::Ref<engine::SpriteRenderer> m_Renderer;  // the sprite being recoloured
+    engine::Ref<engine::Object> panel_sliders;       // the panel holding the slider
     engine::Ref<engine::Object> ButtonPanel_sliders; // the colour button (a toggle opening the panel)
     float startValue = 1;                            // last hue applied
     engine::Ref<EquippableItem> item;                // the displayed copy being recoloured

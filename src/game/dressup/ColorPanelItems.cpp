@@ -1,7 +1,5 @@
 #include "game/dressup/ColorPanelItems.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -9,6 +7,8 @@
 #include "game/items/DressUpContext.h"
 #include "game/items/IconIrises.h"
 #include "game/persistence/RestoringDollState.h"
+
+#include <algorithm>
 
 namespace game {
 

@@ -5,12 +5,12 @@
 // couple. Buttons are pooled: made as needed from `btnStubItem`, hidden, never destroyed.
 //
 // Single instance: a second one destroys its own object when it is set up.
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "game/items/EquippableItem.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -23,9 +23,9 @@ class ColorPanelItems : public engine::Component {
 public:
     static engine::Ref<ColorPanelItems> instance;
 
-    engine::Ref<engine::Object> panelItems;  // parent of the variant buttons
-    engine::Ref<engine::Object> btnStubItem; // template of a variant button (a Button with an Image)
-    engine::Ref<engine::Object> PanelWindow; // the panel, shown or hidden as a whole
+    engine::Ref<engine::Object> panelItems;            // parent of the variant buttons
+    engine::Ref<engine::Object> btnStubItem;           // template of a variant button (a Button with an Image)
+    engine::Ref<engine::Object> PanelWindow;           // the panel, shown or hidden as a whole
     std::vector<engine::Ref<engine::Button>> btnItems; // the pool, in creation order
     std::vector<engine::Ref<engine::Object>> eyes;     // variants of the current item, in child order
     int countBtn = 0;                                  // buttons in use for the current item

@@ -1,8 +1,8 @@
 #include "game/dressup/DistanceToCentr.h"
 
-#include <algorithm>
-
 #include "engine/core/Object.h"
+
+#include <algorithm>
 
 namespace game {
 

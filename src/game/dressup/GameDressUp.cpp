@@ -2,10 +2,7 @@
 // dolls and the unequip question.
 #include "game/dressup/GameDressUp.h"
 
-#include <algorithm>
-
 #include "ads/core/IAdsService.h"
-#include "app/shell/backg.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -30,6 +27,9 @@
 #include "game/persistence/RestoringDollState.h"
 #include "game/persistence/SaveManager.h"
 #include "services/container/Container.h"
+#include "shell/presentation/backg.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -88,10 +88,15 @@ void GameDressUp::OnAwake() {
     World* world = World::Current();
     auto find = [&](const char* name) -> Object* {
         Object* found = nullptr;
-        for (Object* o : {GetObject()->Root()}) o->Walk([&](Object& x) { if (!found && x.Name() == name) found = &x; });
+        for (Object* o : {GetObject()->Root()})
+            o->Walk([&](Object& x) {
+                if (!found && x.Name() == name) found = &x;
+            });
         if (!found && world && world->ActiveScene())
             for (const auto& r : world->ActiveScene()->Roots())
-                r->Walk([&](Object& x) { if (!found && x.Name() == name) found = &x; });
+                r->Walk([&](Object& x) {
+                    if (!found && x.Name() == name) found = &x;
+                });
         if (!found) Log::Error(std::string("GameDressUp: the scene has no '") + name + "'");
         return found;
     };
@@ -159,8 +164,10 @@ void GameDressUp::ResetDressUp() {
 }
 
 void GameDressUp::ShowInterstitial() {
-    if (_adsService) _adsService->ShowInterstitial(nullptr);
-    else Log::Info("GameDressUp: no ad service, no interstitial");
+    if (_adsService)
+        _adsService->ShowInterstitial(nullptr);
+    else
+        Log::Info("GameDressUp: no ad service, no interstitial");
 }
 
 Routine GameDressUp::InterstitialStart(bool isFirstLaunch) {
@@ -311,10 +318,13 @@ void GameDressUp::SetCameraPosAndSize(Vec3 reqPos, float reqSize) {
 
 void GameDressUp::SetCameraParamsForItemGroup(int groupIndex) {
     Camera* framing = nullptr;
-    if (groupIndex >= 0 && groupIndex < static_cast<int>(viewedItemGroups.size()) && viewedItemGroups[static_cast<size_t>(groupIndex)])
+    if (groupIndex >= 0 && groupIndex < static_cast<int>(viewedItemGroups.size()) &&
+        viewedItemGroups[static_cast<size_t>(groupIndex)])
         framing = viewedItemGroups[static_cast<size_t>(groupIndex)]->GetObject()->GetComponentInChildren<Camera>();
-    if (!framing) LerpCameraToPosAndSize(defaultCameraPos, defaultCameraOrthoSize);
-    else LerpCameraToPosAndSize(framing->GetObject()->Position(), framing->orthographicSize);
+    if (!framing)
+        LerpCameraToPosAndSize(defaultCameraPos, defaultCameraOrthoSize);
+    else
+        LerpCameraToPosAndSize(framing->GetObject()->Position(), framing->orthographicSize);
 }
 
 void GameDressUp::LerpCameraToPosAndSize(Vec3 reqPos, float reqSize) {

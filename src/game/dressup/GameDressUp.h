@@ -8,20 +8,20 @@
 // taking off items, the default outfit, switching dolls and the random unlock of new items.
 // The couple flow (GameDressUp.cpp): creating the screen, starting and leaving a couple, framing
 // the camera per group, taps on the dolls and the question whether to take an item off.
-#include <array>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "app/shell/Game.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "game/items/Doll.h"
 #include "game/items/EquippableItemGroup.h"
 #include "game/items/Slot.h"
 #include "game/persistence/RestoringDollState.h"
+#include "shell/flow/Game.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -180,7 +180,8 @@ public:
     void SetCameraParamsForItemGroup(int groupIndex);
     void HandleOnTouchDownEvent(engine::Vec3 tapPos);
     [[nodiscard]] engine::SpriteRenderer* GetFrontmostSpriteAtTapPos(engine::Vec3 tapPos) const;
-    [[nodiscard]] static engine::SpriteRenderer* GetFrontmostSpriteFromColliders(const std::vector<engine::Collider2D*>& colliders);
+    [[nodiscard]] static engine::SpriteRenderer*
+    GetFrontmostSpriteFromColliders(const std::vector<engine::Collider2D*>& colliders);
     // Hook of the portrait cache (the couples' pictures): called with the couple id.
     static inline std::function<void(int)> makePicture;
     void MakePicture(int id);

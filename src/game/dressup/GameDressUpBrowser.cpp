@@ -1,9 +1,5 @@
 // The item browser of the dress-up screen: group strip, item grid, wearing and taking off items,
 // the default outfit, switching dolls and the random unlock of new items.
-#include <algorithm>
-#include <cmath>
-#include <random>
-
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,6 +13,10 @@
 #include "game/dressup/GameDressUp.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
 
 namespace game {
 
@@ -34,7 +34,8 @@ void SetChildActive(Object* o, size_t i, bool active) {
 // Buttons are placed by their local position: on the UI that is the anchored position.
 Vec3 LocalPos(Object* o) {
     if (!o) return {};
-    if (auto* rt = o->GetComponent<RectTransform>()) return {rt->anchoredPosition.x, rt->anchoredPosition.y, o->localPosition.z};
+    if (auto* rt = o->GetComponent<RectTransform>())
+        return {rt->anchoredPosition.x, rt->anchoredPosition.y, o->localPosition.z};
     return o->localPosition;
 }
 
@@ -56,9 +57,7 @@ void ScrollToStart(ScrollRect* s) {
 
 } // namespace
 
-int GameDressUp::StoredActiveDoll() const {
-    return std::clamp(PlayerPrefs::GetInt(keys::is_active_doll, 0), 0, 1);
-}
+int GameDressUp::StoredActiveDoll() const { return std::clamp(PlayerPrefs::GetInt(keys::is_active_doll, 0), 0, 1); }
 
 Doll* GameDressUp::ActiveDoll() const { return is_active_doll[static_cast<size_t>(StoredActiveDoll())].Get(); }
 
@@ -224,7 +223,8 @@ EquippableItem* GameDressUp::DisplayedCopyByName(const EquippableItem& item) con
 void GameDressUp::RefreshEquipStateOfItemsPanel() {
     Doll* doll = ActiveDoll();
     if (viewedItemGroups.empty()) return;
-    const int b = std::clamp(PlayerPrefs::GetInt(keys::group_index, 0), 0, static_cast<int>(viewedItemGroups.size()) - 1);
+    const int b =
+        std::clamp(PlayerPrefs::GetInt(keys::group_index, 0), 0, static_cast<int>(viewedItemGroups.size()) - 1);
     EquippableItemGroup* group = viewedItemGroups[static_cast<size_t>(b)].Get();
     for (size_t i = 0; i < itemsInSelectedGroup.size() && i < btnItems.size(); ++i) {
         EquippableItem* item = itemsInSelectedGroup[i].Get();
@@ -232,7 +232,8 @@ void GameDressUp::RefreshEquipStateOfItemsPanel() {
         if (!item) continue;
         if (doll && doll->HasItemEquipped(item)) {
             if (item->colorized || item->colorizedChild)
-                if (EquippableItem* copy = DisplayedCopyByName(*item); copy && colorChange) colorChange->ChooseColoredGroup(copy);
+                if (EquippableItem* copy = DisplayedCopyByName(*item); copy && colorChange)
+                    colorChange->ChooseColoredGroup(copy);
             if (item->haveChangedIcons)
                 if (ColorPanelItems* panel = ColorPanelItems::instance.Get()) {
                     panel->ShowPanel(true);
@@ -263,7 +264,8 @@ void GameDressUp::OnItemGroupBtnPressed(Object* btnItemGroup) {
         }
         SelectItemGroup(groupIndex);
         auto* unlock = btnItemGroup->GetComponent<BtnItemGroupUnlock>();
-        if (unlock && unlock->unlock && unlock->ItemUnlock >= 0 && unlock->ItemUnlock < static_cast<int>(btnItems.size())) {
+        if (unlock && unlock->unlock && unlock->ItemUnlock >= 0 &&
+            unlock->ItemUnlock < static_cast<int>(btnItems.size())) {
             Object* itemButton = btnItems[static_cast<size_t>(unlock->ItemUnlock)].Get();
             LockSelection::curent_Gameobject = itemButton ? itemButton->Child(0) : nullptr;
             SetChildActive(itemButton, 2, true);
@@ -284,7 +286,8 @@ void GameDressUp::OnItemBtnPressed(Object* btnItem) {
 bool GameDressUp::CanUnequipItemWithoutReplacement(const EquippableItem* item) const {
     if (!item) return false;
     for (Slot s : item->neededSlots)
-        if (std::find(slotsThatCantBeEmpty.begin(), slotsThatCantBeEmpty.end(), s) != slotsThatCantBeEmpty.end()) return false;
+        if (std::find(slotsThatCantBeEmpty.begin(), slotsThatCantBeEmpty.end(), s) != slotsThatCantBeEmpty.end())
+            return false;
     return true;
 }
 
@@ -322,8 +325,10 @@ void GameDressUp::EquipDefaultItems(bool needSave) {
 void GameDressUp::BtnEnumGirl() {
     ready_zoom_boy = false;
     HideColourControls();
-    if (ready_zoom_girl) LerpCameraToPosAndSize(defaultCameraPos, defaultCameraOrthoSize);
-    else ViewItemGroupList(0);
+    if (ready_zoom_girl)
+        LerpCameraToPosAndSize(defaultCameraPos, defaultCameraOrthoSize);
+    else
+        ViewItemGroupList(0);
     PlayerPrefs::SetInt(keys::is_active_doll, 0);
     ready_zoom_girl = true;
 }
@@ -331,8 +336,10 @@ void GameDressUp::BtnEnumGirl() {
 void GameDressUp::BtnEnumBoy() {
     ready_zoom_girl = false;
     HideColourControls();
-    if (ready_zoom_boy) LerpCameraToPosAndSize(defaultCameraPos, defaultCameraOrthoSize);
-    else ViewItemGroupList(PlayerPrefs::GetInt(keys::enum_boy, 1));
+    if (ready_zoom_boy)
+        LerpCameraToPosAndSize(defaultCameraPos, defaultCameraOrthoSize);
+    else
+        ViewItemGroupList(PlayerPrefs::GetInt(keys::enum_boy, 1));
     PlayerPrefs::SetInt(keys::is_active_doll, 1);
     ready_zoom_boy = true;
 }

@@ -1,7 +1,5 @@
 #include "game/dressup/TouchScreen.h"
 
-#include <cmath>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -11,6 +9,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -27,8 +27,10 @@ BV_REFLECT(TouchScreen) {
 void TouchScreen::OnAwake() {
     // The tolerance is authored in canvas units: it scales with the UI, and the UI's own drag
     // threshold follows it so that a drag means the same to both.
-    if (Canvas* c = rootUICanvas.Get()) tapTolerancePixels *= c->RootCanvas()->ScaleFactor();
-    else Log::Error("TouchScreen on '" + GetObject()->Path() + "' needs its root UI canvas");
+    if (Canvas* c = rootUICanvas.Get())
+        tapTolerancePixels *= c->RootCanvas()->ScaleFactor();
+    else
+        Log::Error("TouchScreen on '" + GetObject()->Path() + "' needs its root UI canvas");
     if (Engine* e = Engine::TryGet()) e->Events().dragThreshold = std::round(tapTolerancePixels);
 }
 
@@ -71,26 +73,39 @@ void TouchScreen::Update() {
     // The engine reports the mouse as touch 0: a finger is any other id.
     const Touch* finger = nullptr;
     for (const Touch& t : touches)
-        if (t.fingerId != 0) { finger = &t; break; }
+        if (t.fingerId != 0) {
+            finger = &t;
+            break;
+        }
     if (finger) {
         const Vec3 p{finger->position.x, finger->position.y, 0};
         switch (finger->phase) {
-            case TouchPhase::Began: TouchBegan(p); break;
-            case TouchPhase::Moved: Moved(p, false); break;
-            case TouchPhase::Ended: Ended(p, false); break;
-            case TouchPhase::Canceled:
-                bIsDragging = false;
-                if (!IsOverUi(p.XY())) OnCanceledTapEvent.Invoke();
-                break;
-            case TouchPhase::Stationary: break;
+        case TouchPhase::Began:
+            TouchBegan(p);
+            break;
+        case TouchPhase::Moved:
+            Moved(p, false);
+            break;
+        case TouchPhase::Ended:
+            Ended(p, false);
+            break;
+        case TouchPhase::Canceled:
+            bIsDragging = false;
+            if (!IsOverUi(p.XY())) OnCanceledTapEvent.Invoke();
+            break;
+        case TouchPhase::Stationary:
+            break;
         }
         return;
     }
     const Vec2 m = Input::MousePosition();
     const Vec3 p{m.x, m.y, 0};
-    if (Input::GetMouseButtonDown(0)) TouchBegan(p);
-    else if (Input::GetMouseButton(0)) Moved(p, true);
-    else if (Input::GetMouseButtonUp(0)) Ended(p, true);
+    if (Input::GetMouseButtonDown(0))
+        TouchBegan(p);
+    else if (Input::GetMouseButton(0))
+        Moved(p, true);
+    else if (Input::GetMouseButtonUp(0))
+        Ended(p, true);
 }
 
 } // namespace game

@@ -1,12 +1,12 @@
 #pragma once
 // Taps and drags on the dress-up screen outside the UI: the first touch, or the left mouse button
 // when there is no touch. A press over the UI raises nothing, so buttons never also tap a doll.
-#include <functional>
-#include <vector>
-
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/ValidatedComponent.h"
+
+#include <functional>
+#include <vector>
 
 namespace engine {
 class Canvas;
@@ -15,14 +15,15 @@ class Canvas;
 namespace game {
 
 // A list of listeners of one signature; code-level events of the screen.
-template <class... A>
-class Signal {
+template <class... A> class Signal {
 public:
     int Add(std::function<void(A...)> f) {
         _listeners.push_back({_next, std::move(f)});
         return _next++;
     }
-    void Remove(int id) { std::erase_if(_listeners, [id](const auto& l) { return l.first == id; }); }
+    void Remove(int id) {
+        std::erase_if(_listeners, [id](const auto& l) { return l.first == id; });
+    }
     void Invoke(A... args) const {
         auto copy = _listeners;
         for (auto& [id, f] : copy) f(args...);

@@ -1,12 +1,12 @@
 #include "game/items/CatalogueCheck.h"
 
-#include <map>
-
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/items/Hidden.h"
 #include "game/items/IconIrises.h"
 #include "game/persistence/RestoringDollState.h"
+
+#include <map>
 
 namespace game {
 
@@ -56,8 +56,8 @@ private:
                 if (name.find('/') != std::string::npos)
                     Problem(list.file, object, "group name holds '/', which splits the identities of its items");
                 if (auto [it, fresh] = groupFiles.emplace(name, list.file); !fresh)
-                    Problem(list.file, object, "group name already used in " + it->second +
-                                                   "; group names are unique in the catalogue");
+                    Problem(list.file, object,
+                            "group name already used in " + it->second + "; group names are unique in the catalogue");
                 // A saved outfit is worn again on the doll its group names.
                 const int doll = RestoringDollState::DollNumberByItemGroup(name);
                 if (doll != (index == 0 ? 0 : 1))
@@ -86,7 +86,8 @@ private:
             const std::string& name = item->GetObject()->Name();
             const std::string object = groupObject.Name() + "/" + name;
             if (name.find('/') != std::string::npos)
-                Problem(file, object, "item name holds '/', which splits its identity: a saved outfit could not name it");
+                Problem(file, object,
+                        "item name holds '/', which splits its identity: a saved outfit could not name it");
             if (++seen[name] == 2)
                 Problem(file, object, "a second item of that name in the group; item names are unique within a group");
         }
@@ -96,8 +97,9 @@ private:
                     const char* field) {
         for (Slot s : slots)
             if (!IsSlot(s))
-                Problem(file, object, std::string(field) + ": " + std::to_string(static_cast<int>(s)) +
-                                          " is no slot (0 to " + std::to_string(NUM_OF - 1) + ")");
+                Problem(file, object,
+                        std::string(field) + ": " + std::to_string(static_cast<int>(s)) + " is no slot (0 to " +
+                            std::to_string(NUM_OF - 1) + ")");
     }
 
     void CheckItem(const Catalogue::ItemEntry& entry) {
@@ -117,22 +119,26 @@ private:
                     Problem(file, object, "Hidden needs a sprite renderer beside it (give the item art)");
             }
             if (!isRoot && o.GetComponent<Hiding>())
-                Problem(file, object, "Hiding marker on '" + o.Path() +
-                                          "' has no effect: the hiding rule reads the template's root");
+                Problem(file, object,
+                        "Hiding marker on '" + o.Path() + "' has no effect: the hiding rule reads the template's root");
         });
         if (item->colorized && item->haveChangedIcons)
-            Problem(file, object, "recolourable (colorized) and with variants: the colour and the variant "
-                                  "would both be stored under '" + root.Name() + "(Clone)_<couple>'");
+            Problem(file, object,
+                    "recolourable (colorized) and with variants: the colour and the variant "
+                    "would both be stored under '" +
+                        root.Name() + "(Clone)_<couple>'");
         if (item->colorized && !root.GetComponent<SpriteRenderer>())
             Problem(file, object, "colorized, but its root has no sprite renderer to recolour");
         if (!item->colorized && item->colorizedChild &&
             (root.ChildCount() == 0 || !root.Child(0)->GetComponent<SpriteRenderer>()))
             Problem(file, object, "colorizedChild, but its first child has no sprite renderer to recolour");
         if (item->haveChangedIcons) {
-            if (root.ChildCount() == 0) Problem(file, object, "has variants (haveChangedIcons) but no variant children");
+            if (root.ChildCount() == 0)
+                Problem(file, object, "has variants (haveChangedIcons) but no variant children");
             for (const auto& child : root.Children())
                 if (!child->GetComponent<IconIrises>())
-                    Problem(file, object, "variant '" + child->Name() + "' has no IconIrises (the sprite of its button)");
+                    Problem(file, object,
+                            "variant '" + child->Name() + "' has no IconIrises (the sprite of its button)");
         }
     }
 
@@ -154,13 +160,15 @@ private:
             }
             const char* tag = d.boy ? "PlayerMan" : "PlayerGirl";
             if (!d.root->CompareTag(tag))
-                Problem(d.file, object, "tagged '" + d.root->Tag() + "', but the outfit checks find this doll by the tag '" +
-                                            tag + "'");
+                Problem(d.file, object,
+                        "tagged '" + d.root->Tag() + "', but the outfit checks find this doll by the tag '" + tag +
+                            "'");
             for (const auto& child : d.root->Children())
                 if (!child->GetComponent<EquippableItem>())
-                    Problem(d.file, object, "direct child '" + child->Name() +
-                                                "' is no displayed copy (no EquippableItem); the outfit checks take every "
-                                                "direct child for one: keep the body on the doll's own object or lower");
+                    Problem(d.file, object,
+                            "direct child '" + child->Name() +
+                                "' is no displayed copy (no EquippableItem); the outfit checks take every "
+                                "direct child for one: keep the body on the doll's own object or lower");
             d.root->Walk([&](Object& o) {
                 if (o.GetComponent<Hidden>() || o.GetComponent<Hiding>())
                     Problem(d.file, object, "Hidden / Hiding on '" + o.Path() + "' have no effect outside an item");

@@ -15,10 +15,10 @@
 //   recoloured sprite present, every variant child with its IconIrises;
 // - the engine's field checks of every component (missing sprite or reference, empty text or
 //   array, negative number), except on objects whose description already failed to load.
+#include "game/items/CatalogueLoader.h"
+
 #include <string>
 #include <vector>
-
-#include "game/items/CatalogueLoader.h"
 
 namespace game {
 

@@ -1,11 +1,5 @@
 #include "game/items/CatalogueLoader.h"
 
-#include <algorithm>
-#include <initializer_list>
-#include <set>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,6 +7,11 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/render/Camera.h"
 #include "game/items/CatalogueCheck.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <set>
 
 namespace game {
 
@@ -77,8 +76,10 @@ public:
         if (!doc.is_object()) return Problem(where, "expected an object with \"lists\"");
         Keys(doc, where, {"lists", "dolls", "artComponents", "equippedByDefault"});
         if (doc.contains("artComponents")) {
-            if (doc["artComponents"].is_array()) _artComponents = doc["artComponents"];
-            else Problem(where, "artComponents: expected an array of components");
+            if (doc["artComponents"].is_array())
+                _artComponents = doc["artComponents"];
+            else
+                Problem(where, "artComponents: expected an array of components");
         }
         if (!doc.contains("lists") || !doc["lists"].is_array()) {
             Problem(where, "lists: expected an array of list files");
@@ -148,7 +149,8 @@ private:
             if (s.is_number_integer()) {
                 out.push_back(s.get<int>());
             } else if (s.is_string()) {
-                if (auto slot = SlotFromName(s.get<std::string>())) out.push_back(static_cast<int>(*slot));
+                if (auto slot = SlotFromName(s.get<std::string>()))
+                    out.push_back(static_cast<int>(*slot));
                 else {
                     Problem(where, std::string(key) + ": unknown slot '" + s.get<std::string>() + "'");
                     failed = true;
@@ -180,8 +182,10 @@ private:
                 GroupLook look;
                 if (doc.contains("groupLook")) {
                     const Where at{entry.file, "groupLook"};
-                    if (doc["groupLook"].is_object()) look = ReadLook(doc["groupLook"], at, look);
-                    else Problem(where, "groupLook: expected an object");
+                    if (doc["groupLook"].is_object())
+                        look = ReadLook(doc["groupLook"], at, look);
+                    else
+                        Problem(where, "groupLook: expected an object");
                     Keys(doc["groupLook"], at, {"icon", "bg", "bgSelected", "itemBg", "itemBgEquipped"});
                 }
                 if (!doc.contains("groups") || !doc["groups"].is_array()) {
@@ -203,9 +207,11 @@ private:
     GroupLook ReadLook(const Json& j, const Where& where, const GroupLook& base) {
         GroupLook look = base;
         look.failed = false;
-        const std::pair<const char*, std::shared_ptr<Sprite>*> fields[] = {
-            {"icon", &look.icon}, {"bg", &look.bg}, {"bgSelected", &look.bgSelected},
-            {"itemBg", &look.itemBg}, {"itemBgEquipped", &look.itemBgEquipped}};
+        const std::pair<const char*, std::shared_ptr<Sprite>*> fields[] = {{"icon", &look.icon},
+                                                                           {"bg", &look.bg},
+                                                                           {"bgSelected", &look.bgSelected},
+                                                                           {"itemBg", &look.itemBg},
+                                                                           {"itemBgEquipped", &look.itemBgEquipped}};
         for (const auto& [key, sprite] : fields)
             if (j.contains(key)) *sprite = SpriteAt(j, key, where, look.failed);
         return look;
@@ -295,8 +301,9 @@ private:
 
     // The compact entry as an object description: EquippableItem, the art, hiding, variants.
     Json ExpandItem(const Json& j, const std::string& name, const Where& where, bool& failed) {
-        Keys(j, where, {"name", "art", "order", "position", "slots", "icon", "iconColor", "flags", "value", "color",
-                        "hiddenBy", "variants", "components", "children"});
+        Keys(j, where,
+             {"name", "art", "order", "position", "slots", "icon", "iconColor", "flags", "value", "color", "hiddenBy",
+              "variants", "components", "children"});
         Json record = {{"type", "EquippableItem"}, {"neededSlots", Slots(j, "slots", where, failed)}};
         if (auto icon = SpriteAt(j, "icon", where, failed)) record["iconSprite"] = icon->name;
         if (j.contains("iconColor")) record["iconColor"] = j["iconColor"];
@@ -308,13 +315,15 @@ private:
                 Problem(where, "flags: expected an array of flag names");
                 failed = true;
             } else {
-                static const std::set<std::string> kFlags = {"locking",  "upper_cloth",    "middle_cloth",
-                                                             "bottom_cloth", "colorized", "colorizedChild",
+                static const std::set<std::string> kFlags = {"locking",          "upper_cloth", "middle_cloth",
+                                                             "bottom_cloth",     "colorized",   "colorizedChild",
                                                              "haveChangedIcons", "animal"};
                 for (const auto& f : j["flags"]) {
                     const std::string flag = f.is_string() ? f.get<std::string>() : std::string();
-                    if (flag == "hiding") hiding = true;
-                    else if (kFlags.count(flag)) record[flag] = true;
+                    if (flag == "hiding")
+                        hiding = true;
+                    else if (kFlags.count(flag))
+                        record[flag] = true;
                     else {
                         Problem(where, "flags: unknown flag '" + (f.is_string() ? flag : f.dump()) + "'");
                         failed = true;
@@ -338,7 +347,8 @@ private:
                 failed = true;
             } else {
                 for (size_t i = 0; i < j["variants"].size(); ++i)
-                    if (auto v = ExpandVariant(j["variants"][i], i, where, failed); !v.is_null()) object["children"].push_back(v);
+                    if (auto v = ExpandVariant(j["variants"][i], i, where, failed); !v.is_null())
+                        object["children"].push_back(v);
             }
         }
         for (const char* key : {"components", "children"}) {
@@ -416,8 +426,10 @@ private:
         if (!j.is_array()) return Problem(where, "equippedByDefault: expected an array of item identities");
         for (const auto& id : j) {
             EquippableItem* item = id.is_string() ? _c.FindItem(id.get<std::string>()) : nullptr;
-            if (!item) Problem(where, "equippedByDefault: no item " + id.dump() + " in the catalogue");
-            else _c._equippedByDefault.emplace_back(item);
+            if (!item)
+                Problem(where, "equippedByDefault: no item " + id.dump() + " in the catalogue");
+            else
+                _c._equippedByDefault.emplace_back(item);
         }
     }
 
@@ -466,7 +478,9 @@ Doll* Catalogue::Boy(int boyId) const {
     return boyId >= 1 && boyId <= static_cast<int>(boys.size()) ? boys[static_cast<size_t>(boyId - 1)].Get() : nullptr;
 }
 
-bool Catalogue::FailedToLoad(const Object* o) const { return std::find(_failed.begin(), _failed.end(), o) != _failed.end(); }
+bool Catalogue::FailedToLoad(const Object* o) const {
+    return std::find(_failed.begin(), _failed.end(), o) != _failed.end();
+}
 
 // --- the dress-up screen's catalogue ------------------------------------------------------------
 

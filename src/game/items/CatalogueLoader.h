@@ -11,14 +11,14 @@
 //
 // Loading never throws on bad content: each problem becomes one line naming the file and the
 // object, and loading goes on with the rest.
+#include "engine/core/Object.h"
+#include "game/items/Doll.h"
+#include "game/items/EquippableItemGroup.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Object.h"
-#include "game/items/Doll.h"
-#include "game/items/EquippableItemGroup.h"
 
 namespace engine {
 class Resources;
@@ -60,7 +60,9 @@ public:
     [[nodiscard]] Doll* Girl(int girlId) const;
     [[nodiscard]] Doll* Boy(int boyId) const;
     // Items a new couple wears, as the index names them.
-    [[nodiscard]] const std::vector<engine::Ref<EquippableItem>>& EquippedByDefault() const { return _equippedByDefault; }
+    [[nodiscard]] const std::vector<engine::Ref<EquippableItem>>& EquippedByDefault() const {
+        return _equippedByDefault;
+    }
 
     // Problems met while loading (files, syntax, unknown keys, missing sprites or items).
     [[nodiscard]] const std::vector<std::string>& LoadProblems() const { return _problems; }

@@ -8,12 +8,12 @@
 // Invariants: a template that fills one slot fills all of its `neededSlots`, and its live copy is a
 // child of the doll, placed where the template stands; two templates never share a slot. Every
 // direct child of a doll's object is a displayed copy (the outfit checks rely on it).
-#include <memory>
-#include <vector>
-
 #include "engine/core/Reflection.h"
 #include "engine/core/ValidatedComponent.h"
 #include "game/items/EquippableItem.h"
+
+#include <memory>
+#include <vector>
 
 namespace game {
 
@@ -37,7 +37,9 @@ public:
     // The screen's ColorChange, shared by both dolls of a couple; set by the screen.
     engine::Ref<engine::Component> colorChange;
 
-    [[nodiscard]] const std::vector<engine::Ref<EquippableItem>>& ItemPrefabsForSlots() const { return itemPrefabsForSlots; }
+    [[nodiscard]] const std::vector<engine::Ref<EquippableItem>>& ItemPrefabsForSlots() const {
+        return itemPrefabsForSlots;
+    }
 
     // True if `item` fills at least one entry of the slot table.
     [[nodiscard]] bool HasItemEquipped(const EquippableItem* item) const;

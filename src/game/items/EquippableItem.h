@@ -2,14 +2,14 @@
 // EquippableItem: the record of everything a doll can wear, hold or stand in front of. It sits on
 // the root of an item template and, copied, on every displayed copy a doll wears (a clone named
 // "<template name>(Clone)", a child of the doll).
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/ValidatedComponent.h"
 #include "game/items/Slot.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Sprite;

@@ -4,13 +4,13 @@
 // carry a camera whose position and size frame the doll for the tab.
 // EquippableItemGroupList: the groups of one doll. List 0 serves the girl, list k the boy whose
 // profile id is k, so the catalogue holds one list more than the highest boy id.
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/Reflection.h"
 #include "engine/core/ValidatedComponent.h"
 #include "game/items/EquippableItem.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace game {
 

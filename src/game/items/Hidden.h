@@ -2,11 +2,11 @@
 // The hiding rule: a worn copy carrying Hidden is not drawn while its doll wears, in one of the
 // copy's `hiding_slots`, a template that carries the Hiding marker (hair under a hat). The rule
 // reads the doll's slot table, that is the templates, so the marker must sit on a template's root.
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "game/items/Slot.h"
+
+#include <vector>
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #pragma once
 // IconIrises: on each variant child of an item with variants (haveChangedIcons), the sprite of that
 // variant's button on the variant panel.
-#include <memory>
-
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+
+#include <memory>
 
 namespace engine {
 class Sprite;

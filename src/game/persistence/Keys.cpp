@@ -29,7 +29,9 @@ std::string CoupleBoy(int coupleId) { return Join("couple", coupleId, "_boy"); }
 std::string CoupleGirl(int coupleId) { return Join("couple", coupleId, "_girl"); }
 std::string CouplePic(int coupleId) { return Join("couple", coupleId, "_pic"); }
 
-std::string PerCouple(std::string_view objectName, int coupleId) { return Join(std::string(objectName) + "_", coupleId); }
+std::string PerCouple(std::string_view objectName, int coupleId) {
+    return Join(std::string(objectName) + "_", coupleId);
+}
 
 std::string RewardLock(std::string_view lockObjectName, int doll, int group) {
     return Join(std::string(lockObjectName) + "_doll_", doll, "group_index" + std::to_string(group));

@@ -1,8 +1,8 @@
 #include "game/persistence/RestoringDollState.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -15,8 +15,10 @@ namespace {
 std::vector<std::string> Split(const std::string& s, char separator) {
     std::vector<std::string> parts(1);
     for (char c : s) {
-        if (c == separator) parts.emplace_back();
-        else parts.back() += c;
+        if (c == separator)
+            parts.emplace_back();
+        else
+            parts.back() += c;
     }
     return parts;
 }
@@ -66,7 +68,8 @@ void RestoringDollState::ClearTempSave() { tempSave.clear(); }
 void RestoringDollState::SaveEquipped(int coupleId, const std::vector<Item>& list) {
     const std::string listName = keys::OutfitList(coupleId);
     Log::Info("Save with name " + listName);
-    SaveList<Item>(listName, list, [](const std::string& key, const Item& item) { PlayerPrefs::SetString(key, item.full); });
+    SaveList<Item>(listName, list,
+                   [](const std::string& key, const Item& item) { PlayerPrefs::SetString(key, item.full); });
 }
 
 void RestoringDollState::SaveNow(int coupleId) {

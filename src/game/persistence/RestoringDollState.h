@@ -6,13 +6,13 @@
 //
 // Counted list L: count under "alst_" + L + "_cnt", element i under "alst_" + L + "_" + i. Saving a
 // shorter list deletes the element keys it no longer uses.
+#include "engine/core/Engine.h"
+#include "game/persistence/Keys.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "engine/core/Engine.h"
-#include "game/persistence/Keys.h"
 
 namespace game {
 
@@ -73,7 +73,8 @@ public:
     // The counted list encoding for any element type. A missing function raises "saveFunc can't be
     // empty" / "loadFunc can't be empty" (std::invalid_argument).
     template <class T>
-    static std::vector<T> LoadList(const std::string& listName, const std::function<T(const std::string& key)>& loadFunc);
+    static std::vector<T> LoadList(const std::string& listName,
+                                   const std::function<T(const std::string& key)>& loadFunc);
     template <class T>
     static void SaveList(const std::string& listName, const std::vector<T>& saveList,
                          const std::function<void(const std::string& key, const T& element)>& saveFunc);

@@ -1,10 +1,10 @@
 #include "game/persistence/SaveManager.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/persistence/Keys.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -60,7 +60,8 @@ std::vector<int> SaveManager::LoadIntList(const std::string& prefix) {
 }
 
 void SaveManager::SaveIntList(const std::string& prefix, const std::vector<int>& values) {
-    for (size_t i = 0; i < values.size(); ++i) PlayerPrefs::SetInt(keys::IntListElement(prefix, static_cast<int>(i)), values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        PlayerPrefs::SetInt(keys::IntListElement(prefix, static_cast<int>(i)), values[i]);
     PlayerPrefs::SetInt(keys::IntListCount(prefix), static_cast<int>(values.size()));
 }
 

@@ -1,7 +1,5 @@
 #include "game/portraits/CashImageDoll.h"
 
-#include <filesystem>
-
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,6 +12,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/dressup/GameDressUp.h"
 #include "game/portraits/DollImgLoading.h"
+
+#include <filesystem>
 
 namespace game {
 
@@ -64,7 +64,8 @@ RenderTexture* CashImageDoll::DrawIntoTarget(int cullingMask) {
     Engine& engine = Engine::Get();
     IRenderDevice* device = engine.GetRenderer().Device();
     if (!cam || !cam->targetTexture || !device) {
-        Log::Error("CashImageDoll on '" + GetObject()->Name() + "': needs a camera with a target texture and a renderer; no picture taken");
+        Log::Error("CashImageDoll on '" + GetObject()->Name() +
+                   "': needs a camera with a target texture and a renderer; no picture taken");
         return nullptr;
     }
     RenderTexture& target = *cam->targetTexture;

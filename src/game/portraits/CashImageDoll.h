@@ -5,14 +5,14 @@
 // capture on its images. The capture camera stays disabled so that it draws only when asked.
 //
 // The capture holder hooks itself to the dress-up screen (GameDressUp::makePicture) when it wakes.
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/platform/Image.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
-#include "engine/platform/Image.h"
 
 namespace engine {
 class Image;

@@ -29,7 +29,7 @@ namespace {
 // The doll steps of a remake: the stored colour and variant of each worn copy, and none of the
 // screen's panels or outfit checks.
 class StoredLook final : public IDollScreen {
-  public:
+public:
     explicit StoredLook(int coupleId) : _couple(coupleId) {}
     void ClearVariants() override {}
     void ChooseColoredGroup(Doll&, EquippableItem& copy) override {
@@ -38,13 +38,13 @@ class StoredLook final : public IDollScreen {
     void PanelChooseEyes(EquippableItem& copy) override { ColorPanelItems::OpenStoredVariant(copy, _couple); }
     void CheckOutfits() override {}
 
-  private:
+private:
     int _couple;
 };
 
 // Puts the dress-up screen's doll steps back however the remake ends.
 class ScreenSwap {
-  public:
+public:
     explicit ScreenSwap(IDollScreen* screen) : _saved(DressUpContext::Inst().screen) {
         DressUpContext::Inst().screen = screen;
     }
@@ -52,7 +52,7 @@ class ScreenSwap {
     ScreenSwap(const ScreenSwap&) = delete;
     ScreenSwap& operator=(const ScreenSwap&) = delete;
 
-  private:
+private:
     IDollScreen* _saved;
 };
 

@@ -23,7 +23,7 @@ class EquippableItem;
 
 class CouplePictureRemaker : public engine::Component {
     BV_COMPONENT(CouplePictureRemaker, engine::Component)
-  public:
+public:
     // The layer the dolls of a remake are drawn on; no authored object uses it.
     static constexpr int kLayer = 31;
 
@@ -41,7 +41,7 @@ class CouplePictureRemaker : public engine::Component {
     void Update() override;
     void OnDestroy() override;
 
-  private:
+private:
     struct Ask {
         int coupleId = 0;
         uint64_t frame = 0; // the frame it was asked in

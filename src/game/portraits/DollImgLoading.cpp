@@ -1,17 +1,17 @@
 #include "game/portraits/DollImgLoading.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "game/persistence/SaveManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace game {
 
@@ -60,7 +60,8 @@ void DollImgLoading::LoadPicture() {
     if (!std::filesystem::is_regular_file(path, ec)) {
         ShowDefault();
         if (CoupleExists(couple_id)) {
-            Log::Info("DollImgLoading: no picture for couple " + std::to_string(couple_id) + "; the default picture is shown");
+            Log::Info("DollImgLoading: no picture for couple " + std::to_string(couple_id) +
+                      "; the default picture is shown");
             if (remakePicture) remakePicture(couple_id);
         } else if (deleteCouple) {
             deleteCouple(podium ? podium.Get() : GetObject(), couple_id);

@@ -7,12 +7,12 @@
 // CouplePictureRemaker answers it: in a later frame it draws the couple again from its stored
 // outfit, writes the file and makes the shown cards of that couple load it. Only a card whose
 // couple record is gone is handed to `deleteCouple` (the couples screen removes it).
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
 
 namespace engine {
 class Image;
@@ -25,10 +25,10 @@ class DollImgLoading : public engine::Component {
 public:
     static constexpr const char* pngPrefix = "DollImage_";
 
-    engine::Ref<engine::Image> imagePrg;  // the couple's picture
-    engine::Ref<engine::Image> imageDef;  // the default picture
-    engine::Ref<engine::Object> podium;   // the card
-    int couple_id = 0;                    // set by the card list when it fills the card
+    engine::Ref<engine::Image> imagePrg; // the couple's picture
+    engine::Ref<engine::Image> imageDef; // the default picture
+    engine::Ref<engine::Object> podium;  // the card
+    int couple_id = 0;                   // set by the card list when it fills the card
 
     // Hooks: remove a card whose couple is gone (the couples screen); make a registered couple's
     // missing picture again (CouplePictureRemaker).

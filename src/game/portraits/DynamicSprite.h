@@ -2,10 +2,10 @@
 // DynamicSprite: puts a packaged sprite on its sprite renderer when it starts, named by a project
 // path ("Assets/Resources/Folder/File.png" loads "Folder/File"), and gives it back when destroyed
 // so that the deferred release (DynamicUnloader) can drop what nothing uses any more.
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+
+#include <string>
 
 namespace engine {
 class SpriteRenderer;

@@ -24,7 +24,8 @@ void ShowAchiveOnPodium::ShowBadges(const std::vector<Ref<Object>>& badges, int 
     const int size = static_cast<int>(badges.size());
     for (int j = 0; j < n && j < size; ++j) {
         if (badges[static_cast<size_t>(j)]) badges[static_cast<size_t>(j)]->SetActive(true);
-        if ((j == 10 || j == 11) && badges[static_cast<size_t>(j - 1)]) badges[static_cast<size_t>(j - 1)]->SetActive(false);
+        if ((j == 10 || j == 11) && badges[static_cast<size_t>(j - 1)])
+            badges[static_cast<size_t>(j - 1)]->SetActive(false);
     }
 }
 

@@ -4,10 +4,10 @@
 // are numbered from 0 and of badges 9..11 only the highest earned one stays visible.
 //
 // ShowAchiv: shows its `achive` object half a second after it starts.
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+
+#include <vector>
 
 namespace game {
 

@@ -1,8 +1,5 @@
 #include "game/progress/Rate.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,6 +10,9 @@
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
 #include "game/persistence/RestoringDollState.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -96,7 +96,8 @@ void Rate::BtnRate() {
             AddBadge();
             BreackCity();
             RateMaker(5);
-            Log::Info("save_achive_" + std::to_string(Prefs::current_save.Get()) + " = " + std::to_string(BadgeCount()));
+            Log::Info("save_achive_" + std::to_string(Prefs::current_save.Get()) + " = " +
+                      std::to_string(BadgeCount()));
         }
     } else {
         rate = 10;

@@ -5,11 +5,11 @@
 // gives five stars.
 //
 //   Button "BtnRate" -> {"target": "/Rate", "component": "Rate", "handler": "BtnRate"}
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 class AudioSource;

@@ -1,18 +1,18 @@
 #include "services/config/AppConfig.h"
 
-#include <limits>
-#include <random>
-
-#include <nlohmann/json.hpp>
-
 #include "services/config/TargetStore.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <random>
 
 namespace services {
 
 using Json = nlohmann::json;
 
 ConfigError::ConfigError(std::string resource, std::string place, const std::string& what)
-    : std::runtime_error(resource + ": " + place + ": " + what), _resource(std::move(resource)), _place(std::move(place)) {}
+    : std::runtime_error(resource + ": " + place + ": " + what), _resource(std::move(resource)),
+      _place(std::move(place)) {}
 
 // --- cross-promotion lookups --------------------------------------------------------------------
 
@@ -54,7 +54,8 @@ namespace {
 // Walks one document, keeping the JSON pointer of the value being read for messages.
 class Reader {
 public:
-    Reader(const std::string& resource, std::vector<std::string>* warnings) : _resource(resource), _warnings(warnings) {}
+    Reader(const std::string& resource, std::vector<std::string>* warnings)
+        : _resource(resource), _warnings(warnings) {}
 
     [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
         throw ConfigError(_resource, pointer.empty() ? "/" : pointer, what);
@@ -66,22 +67,32 @@ public:
     static std::string Child(const std::string& pointer, const std::string& key) {
         std::string escaped;
         for (char c : key) {
-            if (c == '~') escaped += "~0";
-            else if (c == '/') escaped += "~1";
-            else escaped += c;
+            if (c == '~')
+                escaped += "~0";
+            else if (c == '/')
+                escaped += "~1";
+            else
+                escaped += c;
         }
         return pointer + "/" + escaped;
     }
 
     static const char* Kind(const Json& j) {
         switch (j.type()) {
-            case Json::value_t::null: return "null";
-            case Json::value_t::boolean: return "a boolean";
-            case Json::value_t::string: return "a string";
-            case Json::value_t::array: return "an array";
-            case Json::value_t::object: return "an object";
-            case Json::value_t::number_float: return "a fractional number";
-            default: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_float:
+            return "a fractional number";
+        default:
+            return "a number";
         }
     }
 
@@ -125,8 +136,7 @@ public:
             Fail(p, "unknown screen orientation " + std::to_string(v));
         out = static_cast<ScreenOrientation>(v);
     }
-    template <class T>
-    void Read(const Json& j, const std::string& p, std::vector<T>& out) const {
+    template <class T> void Read(const Json& j, const std::string& p, std::vector<T>& out) const {
         if (!j.is_array()) Fail(p, std::string("expected an array, found ") + Kind(j));
         out.clear();
         out.reserve(j.size());
@@ -136,8 +146,7 @@ public:
             out.push_back(std::move(value));
         }
     }
-    template <class T>
-    void Read(const Json& j, const std::string& p, std::map<std::string, T>& out) const {
+    template <class T> void Read(const Json& j, const std::string& p, std::map<std::string, T>& out) const {
         if (!j.is_object()) Fail(p, std::string("expected an object, found ") + Kind(j));
         out.clear();
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -146,8 +155,7 @@ public:
             out.emplace(it.key(), std::move(value));
         }
     }
-    template <class T>
-    void Read(const Json& j, const std::string& p, std::map<StoreId, T>& out) const {
+    template <class T> void Read(const Json& j, const std::string& p, std::map<StoreId, T>& out) const {
         if (!j.is_object()) Fail(p, std::string("expected an object, found ") + Kind(j));
         out.clear();
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -164,21 +172,18 @@ public:
     void Read(const Json& j, const std::string& p, AppConfig& out) const;
 
     // A null stands for an omitted value: the default stays.
-    template <class T>
-    void ReadOrDefault(const Json& j, const std::string& p, T& out) const {
+    template <class T> void ReadOrDefault(const Json& j, const std::string& p, T& out) const {
         if (!j.is_null()) Read(j, p, out);
     }
 
     // Reads the listed fields of an object; the rest are reported as unknown.
-    template <class Record>
-    class Fields {
+    template <class Record> class Fields {
     public:
         Fields(const Reader& r, const Json& j, std::string pointer, Record& out)
             : _r(r), _j(j), _p(std::move(pointer)), _out(out) {
             if (!j.is_object()) r.Fail(_p, std::string("expected an object, found ") + Kind(j));
         }
-        template <class T>
-        Fields& operator()(const char* name, T Record::*member) {
+        template <class T> Fields& operator()(const char* name, T Record::*member) {
             _known.push_back(name);
             auto it = _j.find(name);
             if (it != _j.end()) _r.ReadOrDefault(*it, Child(_p, name), _out.*member);
@@ -207,52 +212,36 @@ private:
 
 void Reader::Read(const Json& j, const std::string& p, MobileStoreConfig& out) const {
     using M = MobileStoreConfig;
-    Fields<M>(*this, j, p, out)
-        ("BannerCheckDelaySeconds", &M::BannerCheckDelaySeconds)
-        ("InterstitialColdownSeconds", &M::InterstitialColdownSeconds)
-        ("Account", &M::Account)
-        ("Admob_appIdKey", &M::Admob_appIdKey)
-        ("Admob_idInterstitial", &M::Admob_idInterstitial)
-        ("Admob_idReward", &M::Admob_idReward)
-        ("Admob_idRewardInterstitial", &M::Admob_idRewardInterstitial)
-        ("Admob_idBanner", &M::Admob_idBanner)
-        ("Admob_idAppopen", &M::Admob_idAppopen)
-        ("Admob_useAppOpen", &M::Admob_useAppOpen)
-        ("Admob_useSetTagForChildDirectedTreatmentTrue", &M::Admob_useSetTagForChildDirectedTreatmentTrue)
-        ("Admob_useNpa", &M::Admob_useNpa)
-        ("Admob_useMaxContentRatingG", &M::Admob_useMaxContentRatingG)
-        ("Admob_waitLoadAfterNormalSeconds", &M::Admob_waitLoadAfterNormalSeconds)
-        ("Admob_waitLoadAfterErrorSeconds", &M::Admob_waitLoadAfterErrorSeconds)
-        ("Admob_appOpenOrientation", &M::Admob_appOpenOrientation)
-        ("Admob_testDevices", &M::Admob_testDevices)
-        ("UnityAds_gameId", &M::UnityAds_gameId)
-        ("UnityAds_idInterstitial", &M::UnityAds_idInterstitial)
-        ("UnityAds_idReward", &M::UnityAds_idReward)
-        ("UnityAds_idBanner", &M::UnityAds_idBanner)
-        ("UnityAds_useTestMode", &M::UnityAds_useTestMode)
-        ("UnityAds_waitLoadAfterNormalSeconds", &M::UnityAds_waitLoadAfterNormalSeconds)
-        ("UnityAds_waitLoadAfterErrorSeconds", &M::UnityAds_waitLoadAfterErrorSeconds)
-        ("Kidoz_publisherId", &M::Kidoz_publisherId)
-        ("Kidoz_securityToken", &M::Kidoz_securityToken)
-        ("Kidoz_waitLoadAfterNormalSeconds", &M::Kidoz_waitLoadAfterNormalSeconds)
-        ("Kidoz_waitLoadAfterErrorSeconds", &M::Kidoz_waitLoadAfterErrorSeconds)
-        ("Huawei_idInterstitial", &M::Huawei_idInterstitial)
-        ("Huawei_idReward", &M::Huawei_idReward)
-        ("Huawei_idBanner", &M::Huawei_idBanner)
-        ("Huawei_idSplash", &M::Huawei_idSplash)
-        ("Huawei_splashOrientation", &M::Huawei_splashOrientation)
-        ("Huawei_splashTitle", &M::Huawei_splashTitle)
-        ("Huawei_splashSubText", &M::Huawei_splashSubText)
-        ("Huawei_useTestMode", &M::Huawei_useTestMode)
-        ("Huawei_waitLoadAfterNormalSeconds", &M::Huawei_waitLoadAfterNormalSeconds)
-        ("Huawei_waitLoadAfterErrorSeconds", &M::Huawei_waitLoadAfterErrorSeconds)
-        ("Yandex_idInterstitial", &M::Yandex_idInterstitial)
-        ("Yandex_idReward", &M::Yandex_idReward)
-        ("Yandex_idBanner", &M::Yandex_idBanner)
-        ("Yandex_waitLoadAfterNormalSeconds", &M::Yandex_waitLoadAfterNormalSeconds)
-        ("Yandex_waitLoadAfterErrorSeconds", &M::Yandex_waitLoadAfterErrorSeconds)
-        ("BackFill_skippableReward", &M::BackFill_skippableReward)
-        ("DISTRIBUTIONAppId", &M::DISTRIBUTIONAppId)
+    Fields<M>(*this, j, p, out)("BannerCheckDelaySeconds", &M::BannerCheckDelaySeconds)("InterstitialColdownSeconds",
+                                                                                        &M::InterstitialColdownSeconds)(
+        "Account", &M::Account)("Admob_appIdKey", &M::Admob_appIdKey)("Admob_idInterstitial", &M::Admob_idInterstitial)(
+        "Admob_idReward", &M::Admob_idReward)("Admob_idRewardInterstitial", &M::Admob_idRewardInterstitial)(
+        "Admob_idBanner", &M::Admob_idBanner)("Admob_idAppopen", &M::Admob_idAppopen)(
+        "Admob_useAppOpen", &M::Admob_useAppOpen)("Admob_useSetTagForChildDirectedTreatmentTrue",
+                                                  &M::Admob_useSetTagForChildDirectedTreatmentTrue)(
+        "Admob_useNpa", &M::Admob_useNpa)("Admob_useMaxContentRatingG", &M::Admob_useMaxContentRatingG)(
+        "Admob_waitLoadAfterNormalSeconds", &M::Admob_waitLoadAfterNormalSeconds)("Admob_waitLoadAfterErrorSeconds",
+                                                                                  &M::Admob_waitLoadAfterErrorSeconds)(
+        "Admob_appOpenOrientation", &M::Admob_appOpenOrientation)("Admob_testDevices", &M::Admob_testDevices)(
+        "UnityAds_gameId", &M::UnityAds_gameId)("UnityAds_idInterstitial", &M::UnityAds_idInterstitial)(
+        "UnityAds_idReward", &M::UnityAds_idReward)("UnityAds_idBanner", &M::UnityAds_idBanner)(
+        "UnityAds_useTestMode", &M::UnityAds_useTestMode)("UnityAds_waitLoadAfterNormalSeconds",
+                                                          &M::UnityAds_waitLoadAfterNormalSeconds)(
+        "UnityAds_waitLoadAfterErrorSeconds", &M::UnityAds_waitLoadAfterErrorSeconds)(
+        "Kidoz_publisherId", &M::Kidoz_publisherId)("Kidoz_securityToken", &M::Kidoz_securityToken)(
+        "Kidoz_waitLoadAfterNormalSeconds", &M::Kidoz_waitLoadAfterNormalSeconds)("Kidoz_waitLoadAfterErrorSeconds",
+                                                                                  &M::Kidoz_waitLoadAfterErrorSeconds)(
+        "Huawei_idInterstitial", &M::Huawei_idInterstitial)("Huawei_idReward", &M::Huawei_idReward)(
+        "Huawei_idBanner", &M::Huawei_idBanner)("Huawei_idSplash", &M::Huawei_idSplash)(
+        "Huawei_splashOrientation", &M::Huawei_splashOrientation)("Huawei_splashTitle", &M::Huawei_splashTitle)(
+        "Huawei_splashSubText", &M::Huawei_splashSubText)("Huawei_useTestMode", &M::Huawei_useTestMode)(
+        "Huawei_waitLoadAfterNormalSeconds", &M::Huawei_waitLoadAfterNormalSeconds)(
+        "Huawei_waitLoadAfterErrorSeconds", &M::Huawei_waitLoadAfterErrorSeconds)(
+        "Yandex_idInterstitial", &M::Yandex_idInterstitial)("Yandex_idReward", &M::Yandex_idReward)(
+        "Yandex_idBanner", &M::Yandex_idBanner)("Yandex_waitLoadAfterNormalSeconds",
+                                                &M::Yandex_waitLoadAfterNormalSeconds)(
+        "Yandex_waitLoadAfterErrorSeconds", &M::Yandex_waitLoadAfterErrorSeconds)(
+        "BackFill_skippableReward", &M::BackFill_skippableReward)("DISTRIBUTIONAppId", &M::DISTRIBUTIONAppId)
         .Done();
 }
 
@@ -263,16 +252,10 @@ void Reader::Read(const Json& j, const std::string& p, CrossPromoConfig& out) co
 
 void Reader::Read(const Json& j, const std::string& p, AppConfig& out) const {
     using A = AppConfig;
-    Fields<A>(*this, j, p, out)
-        ("AppId", &A::AppId)
-        ("MobileStoreConfigs", &A::MobileStoreConfigs)
-        ("CrossPromoConfig", &A::CrossPromoConfig)
-        ("LocalizedAppName", &A::LocalizedAppName)
-        ("LocalizedAppNameStores", &A::LocalizedAppNameStores)
-        ("Links", &A::Links)
-        ("OverrideAppID", &A::OverrideAppID)
-        ("Rating", &A::Rating)
-        ("VotesCount", &A::VotesCount)
+    Fields<A>(*this, j, p, out)("AppId", &A::AppId)("MobileStoreConfigs", &A::MobileStoreConfigs)(
+        "CrossPromoConfig", &A::CrossPromoConfig)("LocalizedAppName", &A::LocalizedAppName)("LocalizedAppNameStores",
+                                                                                            &A::LocalizedAppNameStores)(
+        "Links", &A::Links)("OverrideAppID", &A::OverrideAppID)("Rating", &A::Rating)("VotesCount", &A::VotesCount)
         .Done();
 }
 

@@ -5,6 +5,9 @@
 // in code, or read from JSON that omits fields, already holds the defaults.
 //
 // Strings: an empty string stands for "none". A JSON null reads as an omitted field.
+#include "services/config/AccountId.h"
+#include "services/config/StoreId.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -12,9 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "services/config/AccountId.h"
-#include "services/config/StoreId.h"
 
 namespace services {
 
@@ -31,7 +31,7 @@ enum class ScreenOrientation : int32_t {
 
 // Ad and account settings of one store; the fields in their documented order.
 struct MobileStoreConfig {
-    int32_t BannerCheckDelaySeconds = 0;   // period of the banner re-selection by priority
+    int32_t BannerCheckDelaySeconds = 0;    // period of the banner re-selection by priority
     int32_t InterstitialColdownSeconds = 0; // least time between two interstitials
     AccountId Account = AccountId::Larkspur;
     std::string Admob_appIdKey;
@@ -99,9 +99,9 @@ struct AppConfig {
     std::string AppId;
     std::map<StoreId, MobileStoreConfig> MobileStoreConfigs;
     services::CrossPromoConfig CrossPromoConfig;
-    std::map<std::string, std::string> LocalizedAppName;                   // language code -> name
+    std::map<std::string, std::string> LocalizedAppName; // language code -> name
     std::map<StoreId, std::map<std::string, std::string>> LocalizedAppNameStores;
-    std::map<StoreId, std::string> Links;                                  // store page per store
+    std::map<StoreId, std::string> Links; // store page per store
     std::map<StoreId, std::string> OverrideAppID;
     float Rating = 0;
     int32_t VotesCount = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // The application configuration of this run: read once from the packaged text resource
 // "AppConfig/<UniqueAppId>" when the provider is made, then the same record on every read.
-#include <string>
-
 #include "services/config/AppConfig.h"
+
+#include <string>
 
 namespace engine {
 class Resources;

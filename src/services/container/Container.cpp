@@ -1,12 +1,11 @@
 #include "services/container/Container.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
 
 namespace services {
 
@@ -31,17 +30,20 @@ std::unordered_map<const engine::TypeInfo*, ComponentInjector>& Injectors() {
 }
 Container* g_application = nullptr;
 
-uint64_t Key(const engine::Component& c) {
-    return (static_cast<uint64_t>(c.Id().slot) << 32) | c.Id().generation;
-}
+uint64_t Key(const engine::Component& c) { return (static_cast<uint64_t>(c.Id().slot) << 32) | c.Id().generation; }
 
 const char* MadeName(Container::Made made) {
     switch (made) {
-        case Container::Made::Plain: return "plain object";
-        case Container::Made::FromTemplate: return "from a template";
-        case Container::Made::NewSceneObject: return "on a new scene object";
-        case Container::Made::Existing: return "existing instance";
-        case Container::Made::Factory: return "factory";
+    case Container::Made::Plain:
+        return "plain object";
+    case Container::Made::FromTemplate:
+        return "from a template";
+    case Container::Made::NewSceneObject:
+        return "on a new scene object";
+    case Container::Made::Existing:
+        return "existing instance";
+    case Container::Made::Factory:
+        return "factory";
     }
     return "?";
 }
@@ -110,7 +112,8 @@ void* Container::Instance(size_t index) {
     Binding& b = _bindings[index];
     if (b.instance) {
         if (b.component.Id().IsNull() || b.component) return b.instance;
-        throw ContainerError("The scene instance of " + b.name + " was destroyed; services outlive scenes and must not be destroyed");
+        throw ContainerError("The scene instance of " + b.name +
+                             " was destroyed; services outlive scenes and must not be destroyed");
     }
     if (b.creating) {
         _resolving.push_back(index);
@@ -137,41 +140,42 @@ void Container::Create(size_t index) {
     // Creating may bind nothing new, but it resolves others: take no reference across calls.
     const Made made = _bindings[index].made;
     switch (made) {
-        case Made::Plain:
-        case Made::Factory: {
-            if (!_bindings[index].makePlain)
-                throw ContainerError(_bindings[index].name + " can't be made as a " + MadeName(made) +
-                                     " (abstract, a component, or no default constructor and no Dependencies)");
-            auto owned = _bindings[index].makePlain(*this);
-            if (!owned) throw ContainerError("The factory of " + _bindings[index].name + " made nothing");
-            _bindings[index].instance = owned.get();
-            _bindings[index].owned = std::move(owned);
-            return;
+    case Made::Plain:
+    case Made::Factory: {
+        if (!_bindings[index].makePlain)
+            throw ContainerError(_bindings[index].name + " can't be made as a " + MadeName(made) +
+                                 " (abstract, a component, or no default constructor and no Dependencies)");
+        auto owned = _bindings[index].makePlain(*this);
+        if (!owned) throw ContainerError("The factory of " + _bindings[index].name + " made nothing");
+        _bindings[index].instance = owned.get();
+        _bindings[index].owned = std::move(owned);
+        return;
+    }
+    case Made::FromTemplate:
+    case Made::NewSceneObject: {
+        engine::World* world = engine::World::Current();
+        if (!world)
+            throw ContainerError(_bindings[index].name + " needs a running engine to be made " + MadeName(made));
+        std::unique_ptr<engine::Object> root;
+        if (made == Made::FromTemplate) {
+            const engine::Object* source = _bindings[index].templateRaw;
+            if (!source || !_bindings[index].templateRoot)
+                throw ContainerError("The template of " + _bindings[index].name + " is missing");
+            root = engine::InstantiateDetached(*source);
+            InjectTree(*root);
+        } else {
+            root = engine::Object::CreateDetached(_bindings[index].objectName);
         }
-        case Made::FromTemplate:
-        case Made::NewSceneObject: {
-            engine::World* world = engine::World::Current();
-            if (!world) throw ContainerError(_bindings[index].name + " needs a running engine to be made " + MadeName(made));
-            std::unique_ptr<engine::Object> root;
-            if (made == Made::FromTemplate) {
-                const engine::Object* source = _bindings[index].templateRaw;
-                if (!source || !_bindings[index].templateRoot)
-                    throw ContainerError("The template of " + _bindings[index].name + " is missing");
-                root = engine::InstantiateDetached(*source);
-                InjectTree(*root);
-            } else {
-                root = engine::Object::CreateDetached(_bindings[index].objectName);
-            }
-            auto [instance, component] = _bindings[index].makeComponent(*this, root.get());
-            if (!instance)
-                throw ContainerError("The template '" + root->Name() + "' holds no " + _bindings[index].name);
-            _bindings[index].instance = instance;
-            _bindings[index].component = component;
-            // Joining the scene that outlives scene changes wakes the objects, after injection.
-            world->PersistentScene()->AddRoot(std::move(root));
-            return;
-        }
-        case Made::Existing: return; // instance set at registration
+        auto [instance, component] = _bindings[index].makeComponent(*this, root.get());
+        if (!instance) throw ContainerError("The template '" + root->Name() + "' holds no " + _bindings[index].name);
+        _bindings[index].instance = instance;
+        _bindings[index].component = component;
+        // Joining the scene that outlives scene changes wakes the objects, after injection.
+        world->PersistentScene()->AddRoot(std::move(root));
+        return;
+    }
+    case Made::Existing:
+        return; // instance set at registration
     }
 }
 

@@ -23,14 +23,17 @@
 //   factory            a function of the container returning the instance (owned).
 // Method injection: after construction (and before a scene object wakes), `Construct(...)` or
 // `Constuct(...)` is called when the type has one, its parameters being references or pointers to
-// registered types or to the container itself. Components inside templates and scene data are injected through the injectors
-// registered per component type (Bind registers the bound type's; RegisterInjectable<T>() adds
-// others); a scene component that needs services calls InjectSelf(*this) first thing in Awake.
+// registered types or to the container itself. Components inside templates and scene data are injected through the
+// injectors registered per component type (Bind registers the bound type's; RegisterInjectable<T>() adds others); a
+// scene component that needs services calls InjectSelf(*this) first thing in Awake.
 //
 // Scene objects made by the container belong to the world and go with it; plain objects are
 // destroyed with the container, newest first. Errors (nothing bound, a dependency cycle, a
 // template without the component, a destroyed scene instance) throw ContainerError.
 // Main thread only.
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -41,9 +44,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
 
 namespace services {
 
@@ -67,37 +67,39 @@ std::string TypeName(const std::type_info& type);
 std::string TypeName(std::type_index type);
 
 template <class T>
-concept HasDependencies = requires { typename T::Dependencies; };
+concept HasDependencies = requires {
+    typename T::Dependencies;
+};
 template <class T>
-concept HasConstruct = requires { &T::Construct; };
+concept HasConstruct = requires {
+    &T::Construct;
+};
 template <class T>
-concept HasConstuct = requires { &T::Constuct; };
+concept HasConstuct = requires {
+    &T::Constuct;
+};
 template <class T>
-concept EngineComponent = std::is_base_of_v<engine::Component, T> && requires { T::StaticType(); };
+concept EngineComponent = std::is_base_of_v<engine::Component, T> && requires {
+    T::StaticType();
+};
 
-template <class T>
-struct ArgOf;
+template <class T> struct ArgOf;
 
 // One argument of a constructor or injection method: a reference or a pointer to a bound type.
-template <class A>
-decltype(auto) ResolveArg(Container& c);
+template <class A> decltype(auto) ResolveArg(Container& c);
 
 // Calls an injection method with resolved arguments.
-template <class T, class C, class R, class... A>
-void CallInjection(Container& c, T& target, R (C::*method)(A...)) {
+template <class T, class C, class R, class... A> void CallInjection(Container& c, T& target, R (C::*method)(A...)) {
     (target.*method)(ResolveArg<A>(c)...);
 }
 
-template <class T>
-void InjectMethods(Container& c, T& target) {
+template <class T> void InjectMethods(Container& c, T& target) {
     if constexpr (HasConstruct<T>) CallInjection(c, target, &T::Construct);
     if constexpr (HasConstuct<T>) CallInjection(c, target, &T::Constuct);
 }
 
-template <class Impl, class Tuple>
-struct Construct;
-template <class Impl, class... A>
-struct Construct<Impl, std::tuple<A...>> {
+template <class Impl, class Tuple> struct Construct;
+template <class Impl, class... A> struct Construct<Impl, std::tuple<A...>> {
     static std::shared_ptr<Impl> Make(Container& c) { return std::make_shared<Impl>(ResolveArg<A>(c)...); }
 };
 
@@ -108,8 +110,7 @@ using ComponentInjector = std::function<void(engine::Component&, Container&)>;
 void RegisterComponentInjector(const engine::TypeInfo& type, ComponentInjector injector);
 [[nodiscard]] const ComponentInjector* FindComponentInjector(const engine::TypeInfo& type);
 
-template <class T>
-bool RegisterInjectable() {
+template <class T> bool RegisterInjectable() {
     static_assert(detail::EngineComponent<T>, "RegisterInjectable takes an engine component type");
     RegisterComponentInjector(T::StaticType(), [](engine::Component& c, Container& container) {
         detail::InjectMethods(container, static_cast<T&>(c));
@@ -122,8 +123,7 @@ public:
     enum class Creation { AtStart, OnRequest };
     enum class Made { Plain, FromTemplate, NewSceneObject, Existing, Factory };
 
-    template <class Impl>
-    class Binder;
+    template <class Impl> class Binder;
 
     Container();
     ~Container();
@@ -132,34 +132,26 @@ public:
 
     // Starts a registration of `Impl`; it is exposed as Impl itself and whatever As<>() adds.
     // Defaults: a plain object created on request.
-    template <class Impl>
-    Binder<Impl> Bind();
+    template <class Impl> Binder<Impl> Bind();
 
     // Ends registration: creates the "at start" instances in registration order, then calls
     // Initialize on every instance exposed as IInitializable, in registration order. Once only.
     void Build();
     [[nodiscard]] bool IsBuilt() const { return _built; }
 
-    template <class T>
-    [[nodiscard]] T& Resolve();
+    template <class T> [[nodiscard]] T& Resolve();
     // Null when nothing is bound as T (creation errors still throw).
-    template <class T>
-    [[nodiscard]] T* TryResolve();
-    template <class T>
-    [[nodiscard]] bool HasBinding() const {
-        return _exposed.count(std::type_index(typeid(T))) > 0;
-    }
+    template <class T> [[nodiscard]] T* TryResolve();
+    template <class T> [[nodiscard]] bool HasBinding() const { return _exposed.count(std::type_index(typeid(T))) > 0; }
     // Whether the instance bound as T exists yet.
-    template <class T>
-    [[nodiscard]] bool IsCreated() const;
+    template <class T> [[nodiscard]] bool IsCreated() const;
 
     // Names of the bound types whose instances exist, in the order they were made (existing
     // instances count when first resolved).
     [[nodiscard]] std::vector<std::string> CreatedInOrder() const;
 
     // Method injection on one object; a component is injected once, later calls do nothing.
-    template <class T>
-    void Inject(T& target);
+    template <class T> void Inject(T& target);
     // Method injection of every component of the tree (inactive ones too) whose type has an
     // injector, each once.
     void InjectTree(engine::Object& root);
@@ -201,21 +193,19 @@ private:
     std::vector<Binding> _bindings;
     std::unordered_map<std::type_index, size_t> _exposed;
     std::vector<size_t> _creationOrder;
-    std::vector<size_t> _resolving; // for cycle messages
+    std::vector<size_t> _resolving;         // for cycle messages
     std::unordered_set<uint64_t> _injected; // component ids (slot << 32 | generation)
     bool _built = false;
     bool _building = false;
 };
 
 // A registration in progress; every call returns the binder for chaining.
-template <class Impl>
-class Container::Binder {
+template <class Impl> class Container::Binder {
 public:
     Binder(Container& c, size_t index) : _c(c), _index(index) {}
 
     // Also expose the instance as each of `Interfaces` (bases of Impl).
-    template <class... Interfaces>
-    Binder& As() {
+    template <class... Interfaces> Binder& As() {
         (Expose<Interfaces>(), ...);
         return *this;
     }
@@ -271,8 +261,7 @@ public:
 
 private:
     Binding& B() { return _c._bindings[_index]; }
-    template <class I>
-    void Expose() {
+    template <class I> void Expose() {
         static_assert(std::is_base_of_v<I, Impl>, "As<I>() needs I to be a base of the bound type");
         if constexpr (std::is_same_v<I, IInitializable>) B().initializable = true;
         _c.Expose(_index, std::type_index(typeid(I)),
@@ -286,8 +275,7 @@ private:
 
 namespace detail {
 
-template <class A>
-decltype(auto) ResolveArg(Container& c) {
+template <class A> decltype(auto) ResolveArg(Container& c) {
     // The container itself may be asked for, for services that resolve on their own later.
     if constexpr (std::is_lvalue_reference_v<A> && std::is_same_v<std::remove_cvref_t<A>, Container>) {
         return static_cast<A>(c);
@@ -303,8 +291,7 @@ decltype(auto) ResolveArg(Container& c) {
 
 } // namespace detail
 
-template <class Impl>
-Container::Binder<Impl> Container::Bind() {
+template <class Impl> Container::Binder<Impl> Container::Bind() {
     if (_built || _building) throw ContainerError("Bind<" + detail::TypeName(typeid(Impl)) + "> after Build");
     Binding& b = Add(detail::TypeName(typeid(Impl)));
     const size_t index = _bindings.size() - 1;
@@ -329,22 +316,19 @@ Container::Binder<Impl> Container::Bind() {
     return binder;
 }
 
-template <class T>
-T& Container::Resolve() {
+template <class T> T& Container::Resolve() {
     auto it = _exposed.find(std::type_index(typeid(T)));
     if (it == _exposed.end()) throw ContainerError("Nothing is bound as " + detail::TypeName(typeid(T)));
     return *static_cast<T*>(CastTo(it->second, std::type_index(typeid(T))));
 }
 
-template <class T>
-T* Container::TryResolve() {
+template <class T> T* Container::TryResolve() {
     auto it = _exposed.find(std::type_index(typeid(T)));
     if (it == _exposed.end()) return nullptr;
     return static_cast<T*>(CastTo(it->second, std::type_index(typeid(T))));
 }
 
-template <class T>
-bool Container::IsCreated() const {
+template <class T> bool Container::IsCreated() const {
     auto it = _exposed.find(std::type_index(typeid(T)));
     if (it == _exposed.end()) return false;
     const Binding& b = _bindings[it->second];
@@ -352,8 +336,7 @@ bool Container::IsCreated() const {
     return b.component.Id().IsNull() || static_cast<bool>(b.component);
 }
 
-template <class T>
-void Container::Inject(T& target) {
+template <class T> void Container::Inject(T& target) {
     if constexpr (std::is_base_of_v<engine::Component, T>) {
         if (!MarkInjected(target)) return;
     }
@@ -363,8 +346,7 @@ void Container::Inject(T& target) {
 // First thing in Awake of a scene component that receives services: injects it from the
 // application container unless the container already did. Without one (tests of the component
 // alone) nothing happens and the component keeps what it was given.
-template <class T>
-void InjectSelf(T& component) {
+template <class T> void InjectSelf(T& component) {
     if (Container* c = Container::Application()) c->Inject(component);
 }
 

@@ -1,8 +1,8 @@
 #include "services/presentation/Animate.h"
 
-#include <algorithm>
-
 #include "engine/core/Time.h"
+
+#include <algorithm>
 
 namespace services {
 

@@ -3,9 +3,9 @@
 // frame after it starts, with t = elapsed / allTime clamped to [0, 1], and ends after the call whose
 // elapsed time reached allTime (so the last call has t = 1). The caller runs the routine, usually
 // with its component's StartRoutine.
-#include <functional>
-
 #include "engine/core/Routine.h"
+
+#include <functional>
 
 namespace services {
 

@@ -1,9 +1,9 @@
 #include "services/presentation/CanvasInfo.h"
 
-#include <stdexcept>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+
+#include <stdexcept>
 
 namespace services {
 

@@ -3,10 +3,8 @@
 // emitting no line.
 namespace services::StringXts {
 
-template <class V>
-void LogEditor([[maybe_unused]] const V& value) {}
+template <class V> void LogEditor([[maybe_unused]] const V& value) {}
 
-template <class V, class C>
-void LogEditor([[maybe_unused]] const V& value, [[maybe_unused]] const C& color) {}
+template <class V, class C> void LogEditor([[maybe_unused]] const V& value, [[maybe_unused]] const C& color) {}
 
 } // namespace services::StringXts

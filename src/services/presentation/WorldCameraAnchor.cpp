@@ -1,10 +1,10 @@
 #include "services/presentation/WorldCameraAnchor.h"
 
-#include <cmath>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+
+#include <cmath>
 
 namespace services {
 

@@ -11,7 +11,17 @@ class Camera;
 
 namespace services {
 
-enum class AnchorId { TopLeft = 0, TopCenter, TopRight, MiddleLeft, MiddleCenter, MiddleRight, BottomLeft, BottomCenter, BottomRight };
+enum class AnchorId {
+    TopLeft = 0,
+    TopCenter,
+    TopRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 class WorldCameraAnchor : public engine::Component {
     BV_COMPONENT(WorldCameraAnchor, engine::Component)

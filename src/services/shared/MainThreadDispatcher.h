@@ -5,13 +5,13 @@
 // An action queued while the queue is being drained runs on the next frame, so an action that
 // queues itself again can't hold the frame forever. An action that throws is logged; the ones
 // after it still run. Threads that call it must be stopped before the engine goes away.
-#include <deque>
-#include <functional>
-#include <mutex>
-
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "services/shared/IMainThreadExecutor.h"
+
+#include <deque>
+#include <functional>
+#include <mutex>
 
 namespace services {
 

@@ -11,8 +11,7 @@
 
 namespace services {
 
-template <class... Args>
-class Signal {
+template <class... Args> class Signal {
 public:
     using Handler = std::function<void(Args...)>;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 namespace assetpack {
@@ -81,8 +80,7 @@ std::string ParseReason(const std::string& what) {
     auto column = what.find("column ");
     if (column != std::string::npos) {
         auto colon = what.find(": ", column);
-        if (colon != std::string::npos)
-            return what.substr(colon + 2);
+        if (colon != std::string::npos) return what.substr(colon + 2);
     }
     auto bracket = what.find("] ");
     return bracket == std::string::npos ? what : what.substr(bracket + 2);
@@ -180,38 +178,26 @@ SpriteSettings ArtSettingsTree::Resolve(const std::string& sprite) {
     SpriteSettings s;
     for (const auto& folder : chain) {
         auto it = _byFolder.find(folder);
-        if (it == _byFolder.end())
-            continue;
+        if (it == _byFolder.end()) continue;
         const ArtJson& a = it->second;
-        if (a.pixelsPerUnit)
-            s.pixelsPerUnit = *a.pixelsPerUnit;
-        if (a.scale)
-            s.scale = *a.scale;
-        if (a.pivot)
-            s.pivot = *a.pivot;
-        if (a.trim)
-            s.trim = *a.trim;
-        if (a.atlas)
-            s.atlas = *a.atlas;
+        if (a.pixelsPerUnit) s.pixelsPerUnit = *a.pixelsPerUnit;
+        if (a.scale) s.scale = *a.scale;
+        if (a.pivot) s.pivot = *a.pivot;
+        if (a.trim) s.trim = *a.trim;
+        if (a.atlas) s.atlas = *a.atlas;
     }
     for (const auto& folder : chain) {
         auto it = _byFolder.find(folder);
-        if (it == _byFolder.end())
-            continue;
+        if (it == _byFolder.end()) continue;
         const std::string key = folder.empty() ? sprite : sprite.substr(folder.size() + 1);
         auto entry = it->second.sprites.find(key);
-        if (entry == it->second.sprites.end())
-            continue;
+        if (entry == it->second.sprites.end()) continue;
         _used[folder].push_back(key);
         const auto& e = entry->second;
-        if (e.pivot)
-            s.pivot = *e.pivot;
-        if (e.border)
-            s.border = *e.border;
-        if (e.scale)
-            s.scale = *e.scale;
-        if (e.trim)
-            s.trim = *e.trim;
+        if (e.pivot) s.pivot = *e.pivot;
+        if (e.border) s.border = *e.border;
+        if (e.scale) s.scale = *e.scale;
+        if (e.trim) s.trim = *e.trim;
     }
     return s;
 }

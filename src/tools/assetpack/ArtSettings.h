@@ -13,7 +13,7 @@ namespace assetpack {
 // The settings one sprite is built with; the defaults hold where no art.json says otherwise.
 struct SpriteSettings {
     double pixelsPerUnit = 100.0;
-    double scale = 1.0;                   // output pixels per SVG user unit
+    double scale = 1.0;                    // output pixels per SVG user unit
     std::array<double, 2> pivot{0.5, 0.5}; // normalised in the untrimmed canvas, (0,0) top-left
     std::array<int, 4> border{0, 0, 0, 0}; // 9-slice l, t, r, b in output pixels, measured from the canvas edges
     bool trim = true;

@@ -1,20 +1,19 @@
 #include "tools/assetpack/AssetPack.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <map>
-#include <set>
-#include <thread>
-
-#include <nlohmann/json.hpp>
-
 #include "tools/assetpack/ArtSettings.h"
 #include "tools/assetpack/AtlasPacker.h"
 #include "tools/assetpack/FileSync.h"
 #include "tools/assetpack/PackState.h"
 #include "tools/assetpack/PngFile.h"
 #include "tools/assetpack/Rasteriser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
 
 namespace assetpack {
 namespace fs = std::filesystem;
@@ -49,8 +48,7 @@ std::string FolderOf(const std::string& sprite) {
 }
 
 std::string PageBase(const std::string& folder) {
-    if (folder.empty())
-        return "art";
+    if (folder.empty()) return "art";
     std::string base = folder;
     std::replace(base.begin(), base.end(), '/', '_');
     return base;
@@ -109,23 +107,17 @@ public:
 
         std::string warning;
         _old = PackState::Load(_cache / "state.json", warning);
-        if (!warning.empty())
-            _r.warnings.push_back(warning);
+        if (!warning.empty()) _r.warnings.push_back(warning);
         // Until a step succeeds, what is on disk is what the old record says.
         _now = _old;
 
         Scan();
         AddFonts();
-        if (_r.Ok())
-            CopyFiles();
-        if (_r.Ok())
-            ReadArtSettings();
-        if (_r.Ok())
-            RasteriseChanged();
-        if (_r.Ok())
-            PackFolders();
-        if (_r.Ok())
-            WriteManifest();
+        if (_r.Ok()) CopyFiles();
+        if (_r.Ok()) ReadArtSettings();
+        if (_r.Ok()) RasteriseChanged();
+        if (_r.Ok()) PackFolders();
+        if (_r.Ok()) WriteManifest();
         if (!_r.Ok() && _r.packedFolders > 0) {
             // Pages were rewritten but the manifest could not follow: better no manifest than one that points
             // at the old places. The next good run writes it again.
@@ -144,28 +136,24 @@ private:
              it.increment(ec)) {
             const fs::path& path = it->path();
             if (IsHidden(path)) {
-                if (it->is_directory(ec))
-                    it.disable_recursion_pending();
+                if (it->is_directory(ec)) it.disable_recursion_pending();
                 continue;
             }
-            if (!it->is_regular_file(ec))
-                continue;
+            if (!it->is_regular_file(ec)) continue;
             const fs::path rel = path.lexically_relative(_src);
             const std::string relText = rel.generic_string();
             if (*rel.begin() == "art" && std::distance(rel.begin(), rel.end()) > 1) {
                 ScanArt(path, path.lexically_relative(_src / "art"));
                 continue;
             }
-            if (rel.filename() == "CMakeLists.txt")
-                continue;
+            if (rel.filename() == "CMakeLists.txt") continue;
             if (*rel.begin() == "sprites") {
                 _r.errors.push_back(Describe(path, "sprites/ is written by the asset step; move this file elsewhere"));
                 continue;
             }
             _plain[relText] = path;
         }
-        if (ec)
-            _r.errors.push_back(Describe(_src, "cannot read folder: " + ec.message()));
+        if (ec) _r.errors.push_back(Describe(_src, "cannot read folder: " + ec.message()));
     }
 
     void ScanArt(const fs::path& path, const fs::path& rel) {
@@ -224,12 +212,10 @@ private:
                 _r.errors.push_back(Describe(path, error));
                 continue;
             }
-            if (auto s = StampOf(path))
-                _now.copied[rel] = *s;
+            if (auto s = StampOf(path)) _now.copied[rel] = *s;
         }
         for (const auto& [rel, stamp] : _old.copied) {
-            if (_plain.count(rel))
-                continue;
+            if (_plain.count(rel)) continue;
             std::error_code ec;
             if (fs::exists(_out / rel, ec)) {
                 RemoveAndPrune(_out / rel, _out);
@@ -247,13 +233,10 @@ private:
                 continue;
             }
             ArtJson a;
-            if (ParseArtJson(text, file, folder, a, _r.errors))
-                _tree.Add(std::move(a));
+            if (ParseArtJson(text, file, folder, a, _r.errors)) _tree.Add(std::move(a));
         }
-        if (!_r.Ok())
-            return;
-        for (auto& [name, sprite] : _sprites)
-            sprite.settings = _tree.Resolve(name);
+        if (!_r.Ok()) return;
+        for (auto& [name, sprite] : _sprites) sprite.settings = _tree.Resolve(name);
         _tree.ReportUnusedEntries(_r.errors);
     }
 
@@ -268,8 +251,7 @@ private:
         std::vector<RasterJob> jobs;
         std::vector<std::string> names;
         for (const auto& [name, s] : _sprites) {
-            if (!s.svg)
-                continue;
+            if (!s.svg) continue;
             auto stamp = StampOf(s.file);
             if (!stamp) {
                 _r.errors.push_back(Describe(s.file, "cannot read"));
@@ -278,8 +260,7 @@ private:
             auto old = _old.rasters.find(name);
             const bool fresh = old != _old.rasters.end() && old->second.source == *stamp &&
                                old->second.scale == s.settings.scale && StampOf(CachedRaster(name)).has_value();
-            if (fresh)
-                continue;
+            if (fresh) continue;
             std::error_code ec;
             fs::create_directories(CachedRaster(name).parent_path(), ec);
             jobs.push_back({s.file, CachedRaster(name), s.settings.scale});
@@ -295,11 +276,9 @@ private:
             failed.insert(f.svg);
         }
         for (size_t i = 0; i < jobs.size(); ++i) {
-            if (failed.count(jobs[i].svg))
-                continue;
+            if (failed.count(jobs[i].svg)) continue;
             const auto& s = _sprites.at(names[i]);
-            if (auto stamp = StampOf(s.file))
-                _now.rasters[names[i]] = {*stamp, s.settings.scale};
+            if (auto stamp = StampOf(s.file)) _now.rasters[names[i]] = {*stamp, s.settings.scale};
             ++_r.rasterised;
         }
         // Rasters of sprites that are gone.
@@ -328,16 +307,14 @@ private:
     bool OutputsIntact(const GroupRecord& g) const {
         for (const auto& [rel, stamp] : g.outputs) {
             auto now = StampOf(_out / rel);
-            if (!now || !(*now == stamp))
-                return false;
+            if (!now || !(*now == stamp)) return false;
         }
         return true;
     }
 
     void PackFolders() {
         std::map<std::string, std::vector<std::string>> folders;
-        for (const auto& [name, s] : _sprites)
-            folders[FolderOf(name)].push_back(name);
+        for (const auto& [name, s] : _sprites) folders[FolderOf(name)].push_back(name);
 
         // Two folders must never write the same page ("a/b" and "a_b").
         std::map<std::string, std::string> bases;
@@ -347,8 +324,7 @@ private:
                 _r.errors.push_back(Describe(_src / "art" / folder, "its atlas pages would overwrite those of art/" +
                                                                         it->second + "; rename one folder"));
         }
-        if (!_r.Ok())
-            return;
+        if (!_r.Ok()) return;
 
         std::map<std::string, GroupRecord> groups;
         for (const auto& [folder, names] : folders) {
@@ -361,26 +337,22 @@ private:
             }
             GroupRecord g;
             g.signature = signature;
-            if (!PackFolder(folder, names, atlas, g))
-                continue;
+            if (!PackFolder(folder, names, atlas, g)) continue;
             ++_r.packedFolders;
             groups[folder] = std::move(g);
         }
         if (!_r.Ok()) {
             // Keep the record of what is on disk; the faulty folders are packed again next run.
-            for (auto& [folder, g] : groups)
-                _now.groups[folder] = g;
+            for (auto& [folder, g] : groups) _now.groups[folder] = g;
             return;
         }
 
         std::set<std::string> keep;
         for (const auto& [folder, g] : groups)
-            for (const auto& [rel, stamp] : g.outputs)
-                keep.insert(rel);
+            for (const auto& [rel, stamp] : g.outputs) keep.insert(rel);
         for (const auto& [folder, g] : _old.groups)
             for (const auto& [rel, stamp] : g.outputs)
-                if (!keep.count(rel))
-                    RemoveAndPrune(_out / rel, _out);
+                if (!keep.count(rel)) RemoveAndPrune(_out / rel, _out);
         _now.groups = std::move(groups);
     }
 
@@ -412,8 +384,7 @@ private:
             }
             items.push_back({name, Crop(full, rect), rect, full.width, full.height});
         }
-        if (!ok)
-            return false;
+        if (!ok) return false;
 
         auto save = [&](const engine::Bitmap& image, const std::string& rel, const fs::path& blame) {
             std::string error;
@@ -427,28 +398,25 @@ private:
             return true;
         };
         auto record = [&](const Item& item, const std::string& file, int x, int y) {
-            g.sprites[item.name] = {file, {x, y, item.trim.w, item.trim.h}, item.canvasWidth, item.canvasHeight,
-                                    item.trim.x, item.trim.y};
+            g.sprites[item.name] = {
+                file, {x, y, item.trim.w, item.trim.h}, item.canvasWidth, item.canvasHeight, item.trim.x, item.trim.y};
         };
 
         if (!atlas) {
             for (auto& item : items) {
                 const std::string rel = "sprites/" + item.name + ".png";
                 BleedColour(item.pixels);
-                if (!save(item.pixels, rel, _sprites.at(item.name).file))
-                    return false;
+                if (!save(item.pixels, rel, _sprites.at(item.name).file)) return false;
                 record(item, rel, 0, 0);
             }
             return true;
         }
 
         std::vector<PackSize> sizes;
-        for (const auto& item : items)
-            sizes.push_back({item.trim.w, item.trim.h});
+        for (const auto& item : items) sizes.push_back({item.trim.w, item.trim.h});
         const PackResult packed = PackAtlas(sizes, kMaxPage, kPadding);
         std::vector<engine::Bitmap> pages;
-        for (const auto& p : packed.pages)
-            pages.emplace_back(p.width, p.height);
+        for (const auto& p : packed.pages) pages.emplace_back(p.width, p.height);
         for (size_t i = 0; i < items.size(); ++i) {
             const Item& item = items[i];
             const PackPlacement& at = packed.placements[i];
@@ -485,18 +453,19 @@ private:
             const int bottom = p.canvasHeight - p.trimY - p.rect.h;
             const json border = {std::clamp(b[0] - p.trimX, 0, p.rect.w), std::clamp(b[1] - p.trimY, 0, p.rect.h),
                                  std::clamp(b[2] - right, 0, p.rect.w), std::clamp(b[3] - bottom, 0, p.rect.h)};
-            const json entry = {{"file", p.file},
-                                {"rect", {p.rect.x, p.rect.y, p.rect.w, p.rect.h}},
-                                {"pivot", {set.pivot[0] * p.canvasWidth - p.trimX, set.pivot[1] * p.canvasHeight - p.trimY}},
-                                {"pixelsPerUnit", set.pixelsPerUnit},
-                                {"border", border},
-                                {"canvas", {p.canvasWidth, p.canvasHeight}},
-                                {"trim", {p.trimX, p.trimY}}};
+            const json entry = {
+                {"file", p.file},
+                {"rect", {p.rect.x, p.rect.y, p.rect.w, p.rect.h}},
+                {"pivot", {set.pivot[0] * p.canvasWidth - p.trimX, set.pivot[1] * p.canvasHeight - p.trimY}},
+                {"pixelsPerUnit", set.pixelsPerUnit},
+                {"border", border},
+                {"canvas", {p.canvasWidth, p.canvasHeight}},
+                {"trim", {p.trimX, p.trimY}}};
             body += (body.empty() ? "\n    " : ",\n    ") + json(name).dump() + ": " + entry.dump();
         }
-        if (!_r.Ok())
-            return;
-        const std::string text = "{\n  \"version\": 1,\n  \"sprites\": {" + body + (body.empty() ? "" : "\n  ") + "}\n}\n";
+        if (!_r.Ok()) return;
+        const std::string text =
+            "{\n  \"version\": 1,\n  \"sprites\": {" + body + (body.empty() ? "" : "\n  ") + "}\n}\n";
         std::string error;
         if (!WriteIfChanged(_out / "sprites" / "sprites.json", text, _r.manifestWritten, error))
             _r.errors.push_back(Describe(_out / "sprites" / "sprites.json", error));
@@ -513,7 +482,7 @@ private:
     Report _r;
     fs::path _src, _out, _cache;
     PackState _old, _now;
-    std::map<std::string, fs::path> _plain;   // output path -> source file
+    std::map<std::string, fs::path> _plain;    // output path -> source file
     std::map<std::string, fs::path> _artJsons; // folder -> art.json
     std::map<std::string, SpriteSource> _sprites;
     ArtSettingsTree _tree;

@@ -18,19 +18,15 @@ public:
         int bestTop = INT_MAX, bestX = 0, bestY = 0;
         for (size_t i = 0; i < _segments.size(); ++i) {
             const int x = _segments[i].x;
-            if (x + w > _width)
-                break;
+            if (x + w > _width) break;
             int y = 0;
-            for (size_t j = i; j < _segments.size() && _segments[j].x < x + w; ++j)
-                y = std::max(y, _segments[j].y);
-            if (y + h > _height || y + h >= bestTop)
-                continue;
+            for (size_t j = i; j < _segments.size() && _segments[j].x < x + w; ++j) y = std::max(y, _segments[j].y);
+            if (y + h > _height || y + h >= bestTop) continue;
             bestTop = y + h;
             bestX = x;
             bestY = y;
         }
-        if (bestTop == INT_MAX)
-            return false;
+        if (bestTop == INT_MAX) return false;
         Raise(bestX, w, bestTop);
         outX = bestX;
         outY = bestY;
@@ -115,15 +111,13 @@ bool FitsPage(PackSize size, int maxPage, int padding) {
 PackResult PackAtlas(const std::vector<PackSize>& sizes, int maxPage, int padding) {
     PackResult result;
     result.placements.resize(sizes.size());
-    if (sizes.empty())
-        return result;
+    if (sizes.empty()) return result;
 
     // Tall first, then wide, then input order: shelves fill evenly and the result is stable.
     std::vector<int> order(sizes.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (sizes[a].height != sizes[b].height)
-            return sizes[a].height > sizes[b].height;
+        if (sizes[a].height != sizes[b].height) return sizes[a].height > sizes[b].height;
         return sizes[a].width > sizes[b].width;
     });
     int widest = 0;
@@ -150,8 +144,7 @@ PackResult PackAtlas(const std::vector<PackSize>& sizes, int maxPage, int paddin
                 }
             }
         }
-        if (w >= maxPage)
-            break;
+        if (w >= maxPage) break;
     }
     if (found) {
         result.placements = best.spots;
@@ -169,8 +162,7 @@ PackResult PackAtlas(const std::vector<PackSize>& sizes, int maxPage, int paddin
             result.placements[index].page = page;
         }
         result.pages.push_back(pass.used);
-        if (pass.placedIndices.empty())
-            break; // only reachable when a size breaks the FitsPage contract
+        if (pass.placedIndices.empty()) break; // only reachable when a size breaks the FitsPage contract
         pending = rest;
     }
     return result;

@@ -10,23 +10,19 @@ namespace fs = std::filesystem;
 std::optional<Stamp> StampOf(const fs::path& path) {
     std::error_code ec;
     auto status = fs::status(path, ec);
-    if (ec || !fs::is_regular_file(status))
-        return std::nullopt;
+    if (ec || !fs::is_regular_file(status)) return std::nullopt;
     Stamp s;
     s.size = fs::file_size(path, ec);
-    if (ec)
-        return std::nullopt;
+    if (ec) return std::nullopt;
     auto time = fs::last_write_time(path, ec);
-    if (ec)
-        return std::nullopt;
+    if (ec) return std::nullopt;
     s.mtime = static_cast<std::int64_t>(time.time_since_epoch().count());
     return s;
 }
 
 bool ReadText(const fs::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream s;
     s << in.rdbuf();
     out = s.str();
@@ -37,18 +33,14 @@ namespace {
 
 bool SameBytes(const fs::path& a, const fs::path& b) {
     std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    if (!fa || !fb)
-        return false;
+    if (!fa || !fb) return false;
     char ba[65536], bb[65536];
     while (true) {
         fa.read(ba, sizeof ba);
         fb.read(bb, sizeof bb);
-        if (fa.gcount() != fb.gcount())
-            return false;
-        if (fa.gcount() == 0)
-            return true;
-        if (std::char_traits<char>::compare(ba, bb, static_cast<size_t>(fa.gcount())) != 0)
-            return false;
+        if (fa.gcount() != fb.gcount()) return false;
+        if (fa.gcount() == 0) return true;
+        if (std::char_traits<char>::compare(ba, bb, static_cast<size_t>(fa.gcount())) != 0) return false;
     }
 }
 
@@ -63,8 +55,7 @@ SyncResult SyncFile(const fs::path& source, const fs::path& target, std::string&
     }
     const auto time = fs::last_write_time(source, ec);
     if (auto dst = StampOf(target)) {
-        if (*dst == *src)
-            return SyncResult::Unchanged;
+        if (*dst == *src) return SyncResult::Unchanged;
         if (dst->size == src->size && SameBytes(source, target)) {
             fs::last_write_time(target, time, ec);
             return SyncResult::Unchanged;
@@ -95,8 +86,7 @@ SyncResult SyncFile(const fs::path& source, const fs::path& target, std::string&
 bool WriteIfChanged(const fs::path& path, const std::string& bytes, bool& written, std::string& error) {
     written = false;
     std::string current;
-    if (ReadText(path, current) && current == bytes)
-        return true;
+    if (ReadText(path, current) && current == bytes) return true;
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     fs::path tmp = path;
@@ -124,8 +114,7 @@ void RemoveAndPrune(const fs::path& path, const fs::path& root) {
     fs::remove(path, ec);
     for (fs::path dir = path.parent_path(); !dir.empty() && dir != root && dir.string().size() > root.string().size();
          dir = dir.parent_path()) {
-        if (!fs::is_directory(dir, ec) || !fs::is_empty(dir, ec))
-            break;
+        if (!fs::is_directory(dir, ec) || !fs::is_empty(dir, ec)) break;
         fs::remove(dir, ec);
     }
 }

@@ -17,23 +17,20 @@ Stamp StampFrom(const json& j) { return {j.at(0).get<std::uintmax_t>(), j.at(1).
 PackState PackState::Load(const std::filesystem::path& file, std::string& warning) {
     PackState state;
     std::string text;
-    if (!ReadText(file, text))
-        return state;
+    if (!ReadText(file, text)) return state;
     try {
         const json doc = json::parse(text);
         if (doc.at("version").get<int>() != kVersion) {
             warning = file.string() + ": older cache record, rebuilding everything";
             return state;
         }
-        for (const auto& [k, v] : doc.at("copied").items())
-            state.copied[k] = StampFrom(v);
+        for (const auto& [k, v] : doc.at("copied").items()) state.copied[k] = StampFrom(v);
         for (const auto& [k, v] : doc.at("rasters").items())
             state.rasters[k] = {StampFrom(v.at("source")), v.at("scale").get<double>()};
         for (const auto& [k, v] : doc.at("groups").items()) {
             GroupRecord g;
             g.signature = v.at("signature").get<std::string>();
-            for (const auto& [o, s] : v.at("outputs").items())
-                g.outputs[o] = StampFrom(s);
+            for (const auto& [o, s] : v.at("outputs").items()) g.outputs[o] = StampFrom(s);
             for (const auto& [name, p] : v.at("sprites").items()) {
                 PlacedSprite ps;
                 ps.file = p.at("file").get<std::string>();
@@ -58,18 +55,15 @@ std::string PackState::Serialise() const {
     json doc;
     doc["version"] = kVersion;
     doc["copied"] = json::object();
-    for (const auto& [k, v] : copied)
-        doc["copied"][k] = ToJson(v);
+    for (const auto& [k, v] : copied) doc["copied"][k] = ToJson(v);
     doc["rasters"] = json::object();
-    for (const auto& [k, v] : rasters)
-        doc["rasters"][k] = {{"source", ToJson(v.source)}, {"scale", v.scale}};
+    for (const auto& [k, v] : rasters) doc["rasters"][k] = {{"source", ToJson(v.source)}, {"scale", v.scale}};
     doc["groups"] = json::object();
     for (const auto& [k, g] : groups) {
         json j;
         j["signature"] = g.signature;
         j["outputs"] = json::object();
-        for (const auto& [o, s] : g.outputs)
-            j["outputs"][o] = ToJson(s);
+        for (const auto& [o, s] : g.outputs) j["outputs"][o] = ToJson(s);
         j["sprites"] = json::object();
         for (const auto& [name, p] : g.sprites)
             j["sprites"][name] = {{"file", p.file},

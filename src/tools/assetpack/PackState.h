@@ -1,12 +1,12 @@
 #pragma once
 // What the asset step wrote last time, kept in the cache folder: the base of incremental runs and the only list
 // of outputs it will ever delete.
+#include "tools/assetpack/FileSync.h"
+#include "tools/assetpack/ImageOps.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
-
-#include "tools/assetpack/FileSync.h"
-#include "tools/assetpack/ImageOps.h"
 
 namespace assetpack {
 
@@ -25,13 +25,13 @@ struct PlacedSprite {
 };
 
 struct GroupRecord {
-    std::string signature;                 // inputs the folder was packed from
-    std::map<std::string, Stamp> outputs;  // files written, relative to the output folder
+    std::string signature;                // inputs the folder was packed from
+    std::map<std::string, Stamp> outputs; // files written, relative to the output folder
     std::map<std::string, PlacedSprite> sprites;
 };
 
 struct PackState {
-    std::map<std::string, Stamp> copied;        // output path (relative) -> its source when copied
+    std::map<std::string, Stamp> copied;         // output path (relative) -> its source when copied
     std::map<std::string, RasterRecord> rasters; // sprite name -> cached raster
     std::map<std::string, GroupRecord> groups;   // art folder -> its packing
 

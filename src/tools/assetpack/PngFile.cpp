@@ -1,10 +1,9 @@
 #include "tools/assetpack/PngFile.h"
 
-#include <cstring>
-#include <system_error>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstring>
+#include <system_error>
 
 namespace assetpack {
 
@@ -36,9 +35,9 @@ bool SavePng(const engine::Bitmap& image, const std::filesystem::path& path, std
         error = "empty picture";
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                              image.height, 32, image.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = SDL_GetError();
         return false;

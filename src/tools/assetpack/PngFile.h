@@ -1,9 +1,9 @@
 #pragma once
 // PNG reading and writing for the asset step (SDL_image; the tool is not the engine, so it may use SDL directly).
+#include "engine/platform/Image.h"
+
 #include <filesystem>
 #include <string>
-
-#include "engine/platform/Image.h"
 
 namespace assetpack {
 

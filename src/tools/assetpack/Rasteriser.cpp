@@ -31,8 +31,7 @@ std::string OneLine(std::string text) {
             space = !out.empty();
             continue;
         }
-        if (space)
-            out += ' ';
+        if (space) out += ' ';
         space = false;
         out += c;
     }
@@ -58,8 +57,7 @@ std::vector<RasterFailure> Rasterise(const std::vector<RasterJob>& jobs, int par
     std::vector<RasterFailure> failures;
     std::map<pid_t, Running> running;
     size_t next = 0;
-    if (parallel < 1)
-        parallel = 1;
+    if (parallel < 1) parallel = 1;
 
     auto finish = [&](const Running& r, int status) {
         const RasterJob& job = jobs[r.job];
@@ -67,8 +65,7 @@ std::vector<RasterFailure> Rasterise(const std::vector<RasterJob>& jobs, int par
         const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (exited && std::filesystem::is_regular_file(r.tmp, ec) && std::filesystem::file_size(r.tmp, ec) > 0) {
             std::filesystem::rename(r.tmp, job.png, ec);
-            if (ec)
-                failures.push_back({job.svg, "cannot write " + job.png.string() + ": " + ec.message()});
+            if (ec) failures.push_back({job.svg, "cannot write " + job.png.string() + ": " + ec.message()});
         } else {
             std::string message = OneLine(ReadAll(r.log));
             if (message.empty())
@@ -93,8 +90,7 @@ std::vector<RasterFailure> Rasterise(const std::vector<RasterJob>& jobs, int par
             const std::string in = job.svg.string();
             std::vector<std::string> args{program, "--zoom", zoom, "--format", "png", "--output", out, in};
             std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
+            for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
 
             posix_spawn_file_actions_t actions;
@@ -107,8 +103,7 @@ std::vector<RasterFailure> Rasterise(const std::vector<RasterJob>& jobs, int par
             posix_spawn_file_actions_destroy(&actions);
             if (rc != 0) {
                 std::string message = "cannot start " + program + ": " + std::strerror(rc);
-                if (rc == ENOENT)
-                    message += " (install librsvg2-bin)";
+                if (rc == ENOENT) message += " (install librsvg2-bin)";
                 failures.push_back({job.svg, message});
                 std::error_code ec;
                 std::filesystem::remove(r.log, ec);
@@ -116,8 +111,7 @@ std::vector<RasterFailure> Rasterise(const std::vector<RasterJob>& jobs, int par
             }
             running.emplace(pid, std::move(r));
         }
-        if (running.empty())
-            break;
+        if (running.empty()) break;
 
         // Wait for whichever of ours ends first; other children of the process are left alone.
         bool reaped = false;
@@ -132,8 +126,7 @@ std::vector<RasterFailure> Rasterise(const std::vector<RasterJob>& jobs, int par
                 ++it;
             }
         }
-        if (!reaped)
-            usleep(2000);
+        if (!reaped) usleep(2000);
     }
     return failures;
 }

@@ -1,11 +1,11 @@
 // brightvale-assetpack --src <repo>/assets --out <packaged folder> [--cache DIR] [--jobs N] [--font NAME=PATH ...]
 // Exit status: 0 done, 1 a content or file error (each printed on one line), 2 bad usage.
+#include "tools/assetpack/AssetPack.h"
+
 #include <charconv>
 #include <cstring>
 #include <iostream>
 #include <string>
-
-#include "tools/assetpack/AssetPack.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc)
-                return false;
+            if (i + 1 >= argc) return false;
             out = argv[++i];
             return true;
         };
@@ -43,8 +42,7 @@ int main(int argc, char** argv) {
             options.jobs = n;
         } else if (arg == "--font" && value(v)) {
             const auto eq = v.find('=');
-            if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
-                return Usage("--font takes NAME=PATH");
+            if (eq == std::string::npos || eq == 0 || eq + 1 == v.size()) return Usage("--font takes NAME=PATH");
             options.fonts.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (arg == "--help" || arg == "-h") {
             Usage("turns assets/ into the packaged asset folder");
@@ -53,16 +51,12 @@ int main(int argc, char** argv) {
             return Usage("unknown or incomplete argument '" + arg + "'");
         }
     }
-    if (options.source.empty() || options.output.empty())
-        return Usage("--src and --out are required");
+    if (options.source.empty() || options.output.empty()) return Usage("--src and --out are required");
 
     const assetpack::Report report = assetpack::RunAssetPack(options);
-    for (const auto& w : report.warnings)
-        std::cerr << w << "\n";
-    for (const auto& e : report.errors)
-        std::cerr << e << "\n";
-    if (!report.Ok())
-        return 1;
+    for (const auto& w : report.warnings) std::cerr << w << "\n";
+    for (const auto& e : report.errors) std::cerr << e << "\n";
+    if (!report.Ok()) return 1;
     if (report.ChangedAnything())
         std::cout << "assetpack: " << report.copied << " copied, " << report.removed << " removed, "
                   << report.rasterised << " rasterised, " << report.packedFolders << " folders packed"

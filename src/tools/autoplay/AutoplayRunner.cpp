@@ -1,8 +1,5 @@
 #include "tools/autoplay/AutoplayRunner.h"
 
-#include <cmath>
-#include <filesystem>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -14,6 +11,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+
+#include <cmath>
+#include <filesystem>
 
 namespace autoplay {
 
@@ -38,9 +38,12 @@ Object* FindIn(Scene* s, const std::string& name, bool activeOnly) {
     if (!s) return nullptr;
     Object* found = nullptr;
     for (const auto& r : s->Roots()) {
-        r->Walk([&](Object& o) {
-            if (!found && o.Name() == name && !o.IsDestroying() && (!activeOnly || o.ActiveInHierarchy())) found = &o;
-        }, !activeOnly);
+        r->Walk(
+            [&](Object& o) {
+                if (!found && o.Name() == name && !o.IsDestroying() && (!activeOnly || o.ActiveInHierarchy()))
+                    found = &o;
+            },
+            !activeOnly);
         if (found) break;
     }
     return found;
@@ -113,63 +116,70 @@ bool Runner::Do(const Step& s, RunResult& r) {
         return false;
     };
     switch (s.kind) {
-        case Step::Kind::WaitSeconds: Frames(static_cast<int>(std::lround(s.seconds / kFrame))); return true;
-        case Step::Kind::WaitFrames: Frames(s.frames); return true;
-        case Step::Kind::TapName:
-        case Step::Kind::Hold: {
-            Object* o = nullptr;
-            if (!target(o)) return false;
-            const Vec2 at = CentreOf(*o);
-            if (std::string why = TapProblem(*o, at); !why.empty()) return failLine("'" + s.name + "' " + why);
-            Pointer(RawEvent::Type::PointerDown, at);
-            Frames(s.kind == Step::Kind::Hold ? std::max(1, static_cast<int>(std::lround(s.seconds / kFrame))) : 1);
-            Pointer(RawEvent::Type::PointerUp, at);
-            Frames(1);
-            return true;
-        }
-        case Step::Kind::TapPoint:
-            Pointer(RawEvent::Type::PointerDown, s.from);
-            Frames(1);
-            Pointer(RawEvent::Type::PointerUp, s.from);
-            Frames(1);
-            return true;
-        case Step::Kind::Drag: Drag(s.from, s.to, s.seconds); return true;
-        case Step::Kind::DragName: {
-            Object* o = nullptr;
-            if (!target(o)) return false;
-            const Vec2 at = CentreOf(*o);
-            if (std::string why = TapProblem(*o, at); !why.empty()) return failLine("'" + s.name + "' " + why);
-            Drag(at, at + s.to, s.seconds);
-            return true;
-        }
-        case Step::Kind::Key: {
-            RawEvent e;
-            e.type = RawEvent::Type::KeyDown;
-            e.key = s.key;
-            Input::Inject(e);
-            Frames(1);
-            e.type = RawEvent::Type::KeyUp;
-            Input::Inject(e);
-            Frames(1);
-            return true;
-        }
-        case Step::Kind::Shot: {
-            const Bitmap pic = _engine.GetRenderer().CaptureScreen();
-            const std::string path = (std::filesystem::path(_out) / (s.name + ".png")).string();
-            std::string error;
-            auto* codec = _engine.Facilities().images.get();
-            if (pic.Empty() || !codec || !codec->SavePng(pic, path, error)) return failLine("can't write " + path + ": " + error);
-            r.shots.push_back(path);
-            return true;
-        }
-        case Step::Kind::ExpectActive: {
-            Object* o = nullptr;
-            return target(o);
-        }
-        case Step::Kind::ExpectInactive:
-            if (FindActive(s.name)) return failLine("'" + s.name + "' is active");
-            if (!Exists(s.name)) return failLine("no object named '" + s.name + "'");
-            return true;
+    case Step::Kind::WaitSeconds:
+        Frames(static_cast<int>(std::lround(s.seconds / kFrame)));
+        return true;
+    case Step::Kind::WaitFrames:
+        Frames(s.frames);
+        return true;
+    case Step::Kind::TapName:
+    case Step::Kind::Hold: {
+        Object* o = nullptr;
+        if (!target(o)) return false;
+        const Vec2 at = CentreOf(*o);
+        if (std::string why = TapProblem(*o, at); !why.empty()) return failLine("'" + s.name + "' " + why);
+        Pointer(RawEvent::Type::PointerDown, at);
+        Frames(s.kind == Step::Kind::Hold ? std::max(1, static_cast<int>(std::lround(s.seconds / kFrame))) : 1);
+        Pointer(RawEvent::Type::PointerUp, at);
+        Frames(1);
+        return true;
+    }
+    case Step::Kind::TapPoint:
+        Pointer(RawEvent::Type::PointerDown, s.from);
+        Frames(1);
+        Pointer(RawEvent::Type::PointerUp, s.from);
+        Frames(1);
+        return true;
+    case Step::Kind::Drag:
+        Drag(s.from, s.to, s.seconds);
+        return true;
+    case Step::Kind::DragName: {
+        Object* o = nullptr;
+        if (!target(o)) return false;
+        const Vec2 at = CentreOf(*o);
+        if (std::string why = TapProblem(*o, at); !why.empty()) return failLine("'" + s.name + "' " + why);
+        Drag(at, at + s.to, s.seconds);
+        return true;
+    }
+    case Step::Kind::Key: {
+        RawEvent e;
+        e.type = RawEvent::Type::KeyDown;
+        e.key = s.key;
+        Input::Inject(e);
+        Frames(1);
+        e.type = RawEvent::Type::KeyUp;
+        Input::Inject(e);
+        Frames(1);
+        return true;
+    }
+    case Step::Kind::Shot: {
+        const Bitmap pic = _engine.GetRenderer().CaptureScreen();
+        const std::string path = (std::filesystem::path(_out) / (s.name + ".png")).string();
+        std::string error;
+        auto* codec = _engine.Facilities().images.get();
+        if (pic.Empty() || !codec || !codec->SavePng(pic, path, error))
+            return failLine("can't write " + path + ": " + error);
+        r.shots.push_back(path);
+        return true;
+    }
+    case Step::Kind::ExpectActive: {
+        Object* o = nullptr;
+        return target(o);
+    }
+    case Step::Kind::ExpectInactive:
+        if (FindActive(s.name)) return failLine("'" + s.name + "' is active");
+        if (!Exists(s.name)) return failLine("no object named '" + s.name + "'");
+        return true;
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Plays an autoplay script against a running (headless) engine, one fixed 1/60 s frame at a time.
+#include "tools/autoplay/AutoplayScript.h"
+
 #include <string>
 #include <vector>
-
-#include "tools/autoplay/AutoplayScript.h"
 
 namespace engine {
 class Engine;

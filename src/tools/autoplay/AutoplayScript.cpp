@@ -39,8 +39,8 @@ bool ParseFrames(const std::string& s, int& out) {
 
 engine::KeyCode ParseKey(const std::string& s) {
     static const std::pair<const char*, engine::KeyCode> kKeys[] = {
-        {"Escape", engine::KeyCode::Escape}, {"Back", engine::KeyCode::Back},   {"Enter", engine::KeyCode::Enter},
-        {"Space", engine::KeyCode::Space},   {"Left", engine::KeyCode::Left},   {"Right", engine::KeyCode::Right},
+        {"Escape", engine::KeyCode::Escape}, {"Back", engine::KeyCode::Back}, {"Enter", engine::KeyCode::Enter},
+        {"Space", engine::KeyCode::Space},   {"Left", engine::KeyCode::Left}, {"Right", engine::KeyCode::Right},
         {"Up", engine::KeyCode::Up},         {"Down", engine::KeyCode::Down},
     };
     for (auto& [name, key] : kKeys)
@@ -69,13 +69,25 @@ ParseResult ParseScript(const std::string& text) {
         s.line = lineNo;
         s.text = line;
         if (verb == "wait") {
-            if (ParseSeconds(rest, s.seconds)) s.kind = Step::Kind::WaitSeconds;
-            else if (ParseFrames(rest, s.frames)) s.kind = Step::Kind::WaitFrames;
-            else { fail("wait takes a time like 2.5s or 30f"); return result; }
+            if (ParseSeconds(rest, s.seconds))
+                s.kind = Step::Kind::WaitSeconds;
+            else if (ParseFrames(rest, s.frames))
+                s.kind = Step::Kind::WaitFrames;
+            else {
+                fail("wait takes a time like 2.5s or 30f");
+                return result;
+            }
         } else if (verb == "tap") {
-            if (rest.empty()) { fail("tap takes an object name or X,Y"); return result; }
-            if (ParsePoint(rest, s.from)) s.kind = Step::Kind::TapPoint;
-            else { s.kind = Step::Kind::TapName; s.name = rest; }
+            if (rest.empty()) {
+                fail("tap takes an object name or X,Y");
+                return result;
+            }
+            if (ParsePoint(rest, s.from))
+                s.kind = Step::Kind::TapPoint;
+            else {
+                s.kind = Step::Kind::TapName;
+                s.name = rest;
+            }
         } else if (verb == "drag") {
             // "drag X,Y -> X,Y 0.3s" between screen points, or "drag NAME by DX,DY 0.3s" from an object's
             // centre, for lists whose place on screen depends on the screen size.
@@ -86,7 +98,8 @@ ParseResult ParseScript(const std::string& text) {
             if (arrow != std::string::npos) {
                 std::istringstream tail(Trim(rest.substr(arrow + 2)));
                 tail >> to >> dur;
-                ok = ParsePoint(Trim(rest.substr(0, arrow)), s.from) && ParsePoint(to, s.to) && ParseSeconds(dur, s.seconds);
+                ok = ParsePoint(Trim(rest.substr(0, arrow)), s.from) && ParsePoint(to, s.to) &&
+                     ParseSeconds(dur, s.seconds);
                 s.kind = Step::Kind::Drag;
             } else if (by != std::string::npos) {
                 std::istringstream tail(Trim(rest.substr(by + 4)));
@@ -110,7 +123,10 @@ ParseResult ParseScript(const std::string& text) {
         } else if (verb == "key") {
             s.kind = Step::Kind::Key;
             s.key = ParseKey(rest);
-            if (s.key == engine::KeyCode::None) { fail("unknown key"); return result; }
+            if (s.key == engine::KeyCode::None) {
+                fail("unknown key");
+                return result;
+            }
         } else if (verb == "shot") {
             if (rest.empty() || rest.find('/') != std::string::npos || rest.find("..") != std::string::npos) {
                 fail("shot takes a plain label");
@@ -119,7 +135,10 @@ ParseResult ParseScript(const std::string& text) {
             s.kind = Step::Kind::Shot;
             s.name = rest;
         } else if (verb == "expect-active" || verb == "expect-inactive") {
-            if (rest.empty()) { fail(verb + " takes an object name"); return result; }
+            if (rest.empty()) {
+                fail(verb + " takes an object name");
+                return result;
+            }
             s.kind = verb == "expect-active" ? Step::Kind::ExpectActive : Step::Kind::ExpectInactive;
             s.name = rest;
         } else {

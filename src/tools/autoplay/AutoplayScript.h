@@ -10,17 +10,29 @@
 //   expect-active NAME | expect-inactive NAME
 //   # comment
 // Pixels are screenshot pixels: origin top-left.
+#include "engine/core/Math.h"
+#include "engine/platform/Window.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/platform/Window.h"
-
 namespace autoplay {
 
 struct Step {
-    enum class Kind { WaitSeconds, WaitFrames, TapName, TapPoint, Drag, DragName, Hold, Key, Shot, ExpectActive, ExpectInactive };
+    enum class Kind {
+        WaitSeconds,
+        WaitFrames,
+        TapName,
+        TapPoint,
+        Drag,
+        DragName,
+        Hold,
+        Key,
+        Shot,
+        ExpectActive,
+        ExpectInactive
+    };
     Kind kind = Kind::WaitFrames;
     int line = 0;
     std::string text;      // the line as written, for messages

@@ -1,5 +1,11 @@
 // brightvale-autoplay: runs the game headless (software renderer, dummy audio) from a script and
 // writes screenshots. See AutoplayScript.h for the steps.
+#include "app/boot/DesktopBoot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "tools/autoplay/AutoplayRunner.h"
+#include "tools/autoplay/AutoplayScript.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,16 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/boot/DesktopBoot.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "tools/autoplay/AutoplayRunner.h"
-#include "tools/autoplay/AutoplayScript.h"
-
 namespace {
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: brightvale-autoplay --script FILE [--size WxH] [--out DIR] [--data DIR] [--overlay DIR] [--log FILE]\n");
+    std::fprintf(stderr, "usage: brightvale-autoplay --script FILE [--size WxH] [--out DIR] [--data DIR] [--overlay "
+                         "DIR] [--log FILE]\n");
     return 2;
 }
 } // namespace
@@ -28,17 +28,24 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--script" && (v = next())) script = v;
-        else if (a == "--out" && (v = next())) out = v;
-        else if (a == "--data" && (v = next())) data = v;
-        else if (a == "--overlay" && (v = next())) overlay = v;
-        else if (a == "--log" && (v = next())) log = v;
+        if (a == "--script" && (v = next()))
+            script = v;
+        else if (a == "--out" && (v = next()))
+            out = v;
+        else if (a == "--data" && (v = next()))
+            data = v;
+        else if (a == "--overlay" && (v = next()))
+            overlay = v;
+        else if (a == "--log" && (v = next()))
+            log = v;
         else if (a == "--size" && (v = next())) {
-            if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 64 || height < 64 || width > 8192 || height > 8192) {
+            if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 64 || height < 64 || width > 8192 ||
+                height > 8192) {
                 std::fprintf(stderr, "brightvale-autoplay: --size takes WxH, for example 1080x1920\n");
                 return 2;
             }
-        } else return Usage();
+        } else
+            return Usage();
     }
     if (script.empty()) return Usage();
     std::ifstream in(script);

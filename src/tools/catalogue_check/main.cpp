@@ -1,15 +1,15 @@
 // brightvale-catalogue-check: loads the item catalogue and the doll templates of an assets folder
 // as the dress-up screen does and prints every problem, one line each naming the file and the
 // object. Exits 1 when there is any, 0 when the catalogue is sound.
-#include <cstdio>
-#include <filesystem>
-#include <string>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl2/SdlImageCodec.h"
 #include "game/items/CatalogueCheck.h"
 #include "game/items/CatalogueLoader.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 namespace {
 int Usage() {
@@ -25,9 +25,12 @@ int main(int argc, char** argv) {
     std::string assets, overlay, index = "catalogue/catalogue.json";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--overlay" || a == "--index") && i + 1 < argc) (a == "--overlay" ? overlay : index) = argv[++i];
-        else if (!a.empty() && a[0] != '-' && assets.empty()) assets = a;
-        else return Usage();
+        if ((a == "--overlay" || a == "--index") && i + 1 < argc)
+            (a == "--overlay" ? overlay : index) = argv[++i];
+        else if (!a.empty() && a[0] != '-' && assets.empty())
+            assets = a;
+        else
+            return Usage();
     }
     if (assets.empty()) return Usage();
     std::error_code ec;

@@ -1,7 +1,5 @@
 // The ad service with adapters the test drives: selection by priority, pausing by suspenders, the
 // interstitial cooldown, the full-screen guard, app-open ads, banners and the start-up phases.
-#include <gtest/gtest.h>
-
 #include "ads/core/AdsService.h"
 #include "ads/crosspromo/BackFillImplementation.h"
 #include "ads/crosspromo/CrossPromoAdsBannerSize.h"
@@ -16,6 +14,8 @@
 #include "services/config/AppConfigProvider.h"
 #include "services/shared/GlobalCoroutinePlayer.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -32,7 +32,7 @@ services::AppConfig Config() {
 }
 
 class AdsServiceTest : public enginetest::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         // The download fails at once (no HTTP client here), so the packed copy decides.

@@ -1,9 +1,5 @@
 // The adapter contract's building blocks: the do-nothing adapter, the logging and ad-unit bases,
 // and the set builder per store.
-#include <gtest/gtest.h>
-
-#include <thread>
-
 #include "ads/core/ADummyAdsImplementation.h"
 #include "ads/core/AdsImplementationsSetBuilder.h"
 #include "ads/core/BaseAdScript.h"
@@ -15,15 +11,18 @@
 #include "services/shared/MainThreadDispatcher.h"
 #include "support/EngineFixture.h"
 
+#include <gtest/gtest.h>
+#include <thread>
+
 namespace {
 
 class TestDummy final : public ads::ADummyAdsImplementation {
-  public:
+public:
     std::string ImplId() const override { return "Test"; }
 };
 
 class Unit final : public ads::BaseAdScript {
-  public:
+public:
     Unit() : BaseAdScript(ads::AdsType::Banner) { SetScriptName("Admob - Banner"); }
     void Init(engine::Component* player, services::IMainThreadExecutor* executor, const services::AppConfig&) override {
         SetCoroutinePlayer(player);

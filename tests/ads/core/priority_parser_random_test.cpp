@@ -2,16 +2,14 @@
 // document that reads back holds only what the text said, and applying it always splits the
 // adapters completely. A fixed seed keeps the run repeatable; the libFuzzer target (fuzz/ads)
 // explores further.
-#include <gtest/gtest.h>
-
-#include <random>
-
-#include <nlohmann/json.hpp>
-
 #include "ads/core/PriorityInfoFile.h"
 #include "ads/core/RemotePriorityAndDisabling.h"
 #include "ads/support/AdsTestSupport.h"
 #include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <random>
 
 namespace {
 
@@ -23,18 +21,18 @@ std::string Mutate(std::string text, std::mt19937& rng) {
     for (int e = 0; e < edits && !text.empty(); ++e) {
         const size_t at = rng() % text.size();
         switch (rng() % 4) {
-            case 0:
-                text[at] = static_cast<char>(rng() & 0xff);
-                break;
-            case 1:
-                text.erase(at, 1 + rng() % 12);
-                break;
-            case 2:
-                text.insert(at, pieces[rng() % std::size(pieces)]);
-                break;
-            case 3:
-                text.resize(at);
-                break;
+        case 0:
+            text[at] = static_cast<char>(rng() & 0xff);
+            break;
+        case 1:
+            text.erase(at, 1 + rng() % 12);
+            break;
+        case 2:
+            text.insert(at, pieces[rng() % std::size(pieces)]);
+            break;
+        case 3:
+            text.resize(at);
+            break;
         }
     }
     return text;

@@ -1,15 +1,5 @@
 // The priority document against a real HTTP server on 127.0.0.1: ordering and removal, the
 // time-out signal, the offline wait, and the fallbacks to the saved and the packed copy.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <filesystem>
-#include <fstream>
-#include <mutex>
-#include <sstream>
-#include <thread>
-
 #include "ads/core/RemotePriorityAndDisabling.h"
 #include "ads/core/RemotePriorityUriProvider.h"
 #include "ads/support/AdsTestSupport.h"
@@ -21,6 +11,15 @@
 #include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
 namespace {
 
 using ads::ImplList;
@@ -31,7 +30,7 @@ constexpr const char* kPacked = R"({"ads_priority": ["admob", "kidoz_standalone"
 
 // Holds a server answer until the test lets it go, so that timing cases depend on game frames only.
 class Gate {
-  public:
+public:
     void Open() {
         std::lock_guard lock(_m);
         _open = true;
@@ -42,14 +41,14 @@ class Gate {
         _cv.wait_for(lock, std::chrono::seconds(10), [&] { return _open; });
     }
 
-  private:
+private:
     std::mutex _m;
     std::condition_variable _cv;
     bool _open = false;
 };
 
 class RemotePriority : public enginetest::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         assets.Write("settings.json", R"({"remotePriorityBaseUrl": ")" + server.Url("") + R"("})");

@@ -1,7 +1,5 @@
 // The ad service made as the composition makes it: from its packaged template by the container,
 // with the windows inside injected and the routine host resolved at Init.
-#include <gtest/gtest.h>
-
 #include "ads/core/AdsService.h"
 #include "ads/crosspromo/BackFillImplementation.h"
 #include "ads/crosspromo/CrossPromoAdsView.h"
@@ -17,6 +15,8 @@
 #include "services/shared/GlobalCoroutinePlayer.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(AdsServiceInTheContainer, TemplateInstanceServesTheBackfillAcrossSceneChang
     EXPECT_EQ(&c.Resolve<ads::AdsService>(), &service) << "one instance, outliving the scene";
 
     // The windows got the configuration from the container: they name their application.
-    auto* view = service._crossPromoAdsView.Get();
+    auto* view = static_cast<ads::CrossPromoAdsView*>(service._crossPromoAdsView.Get());
     bool closed = false;
     service.ShowInterstitial([&] { closed = true; });
     auto* window = view->GetObject()->FindChild("Interstitial")->GetComponent<ads::CrossPromoAdsWindowFullScreen>();

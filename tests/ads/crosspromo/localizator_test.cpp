@@ -1,10 +1,10 @@
 // The promoted application's name for the device language: exact code, shorter forms, a code of
 // the same language, then English.
-#include <gtest/gtest.h>
-
 #include "ads/crosspromo/CrossPromoLocalizator.h"
 #include "engine/platform/testing/FakeDeviceInfo.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

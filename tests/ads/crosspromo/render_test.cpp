@@ -2,10 +2,6 @@
 // its close button is up, and the banner strip over a game screen. The pictures are written to
 // <build>/screenshots/ads/ for a look; the test checks that the "Ad" mark and the close button
 // are really on screen.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "ads/core/AdsImplementationsSetBuilder.h"
 #include "ads/core/AdsService.h"
 #include "ads/crosspromo/CrossPromoAdsView.h"
@@ -17,21 +13,24 @@
 #include "engine/platform/testing/FakeDeviceInfo.h"
 #include "engine/platform/testing/FakeReachability.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/RatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/RectTransform.h"
 #include "services/config/AppConfigProvider.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kW = 540, kH = 960;
 
 class AdsOnScreen : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
         engine::SdlPlatformOptions so;
@@ -115,7 +114,7 @@ constexpr uint32_t kSun = 0xFFC53D, kRose = 0xFF7EA6, kCream = 0xFFF7EC;
 
 TEST_F(AdsOnScreen, BackfillInterstitialWithItsAdMarkAndCloseButton) {
     service->ShowInterstitial(nullptr);
-    auto* view = service->_crossPromoAdsView.Get();
+    auto* view = static_cast<ads::CrossPromoAdsView*>(service->_crossPromoAdsView.Get());
     auto* w = view->GetObject()->FindChild("Interstitial")->GetComponent<ads::CrossPromoAdsWindowFullScreen>();
     for (int i = 0; i < 9; ++i) engine->Step(0.5f); // past the 3-second wait and the growth
     ASSERT_EQ(w->_closeButton->GetObject()->localScale.x, 1.f);

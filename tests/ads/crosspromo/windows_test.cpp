@@ -1,10 +1,6 @@
 // The ad service's packaged template with its cross-promotion windows, driven frame by frame
 // headless: progress timings, the close button, close and skip results, the banner strip, the
 // promoted application's pictures, name and link.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "ads/core/AdsImplementationsSetBuilder.h"
 #include "ads/core/AdsService.h"
 #include "ads/crosspromo/BackFillImplementation.h"
@@ -26,6 +22,9 @@
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
+#include <filesystem>
+#include <gtest/gtest.h>
+
 namespace {
 
 using ads::AdsType;
@@ -43,7 +42,7 @@ services::AppConfig Config(bool skippableReward, std::vector<std::string> promos
 
 // The packaged template over the packaged assets; the overlay folder takes test records.
 class CrossPromoWindows : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine::Log::SetConsole(false); }
     void TearDown() override { engine.reset(); }
 
@@ -69,7 +68,7 @@ class CrossPromoWindows : public ::testing::Test {
         root = engine->GetWorld().ActiveScene()->AddRoot(std::move(copy));
 
         service = root->GetComponent<ads::AdsService>();
-        view = service->_crossPromoAdsView.Get();
+        view = static_cast<ads::CrossPromoAdsView*>(service->_crossPromoAdsView.Get());
         ads::AdsImplementationsSetBuilder builder;
         impls = builder.BuildFor(StoreId::STORE_GOOGLEPLAY, view, nullptr);
         service->Setup(provider->TargetStoreConfig(), impls);

@@ -1,20 +1,20 @@
 #pragma once
 // Helpers shared by the ad library's tests: an adapter the test drives by hand, a sound device that
 // records the global pause, and a routine host on a live object.
+#include "ads/core/IAdsImplementation.h"
+#include "engine/platform/AudioDevice.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "ads/core/IAdsImplementation.h"
-#include "engine/platform/AudioDevice.h"
 
 namespace adstest {
 
 // A network adapter under the test's control: the test sets what is ready and ends the ads it was
 // asked to show. Counts as a real ad.
 class TestAdapter final : public ads::IAdsImplementation {
-  public:
+public:
     TestAdapter(std::string implId, std::string priorityId)
         : _implId(std::move(implId)), _priorityId(std::move(priorityId)) {}
 
@@ -93,13 +93,13 @@ class TestAdapter final : public ads::IAdsImplementation {
     ads::Callback pendingInterstitial;
     services::Signal<> onBeforeShow, onAfterClose;
 
-  private:
+private:
     std::string _implId, _priorityId;
 };
 
 // Remembers the global pause; plays nothing.
 class PauseRecordingAudio final : public engine::IAudioDevice {
-  public:
+public:
     std::shared_ptr<engine::SoundClip> Decode(const std::vector<uint8_t>&, std::string& error) override {
         error = "no decoding in tests";
         return nullptr;

@@ -1,10 +1,10 @@
 // The editor ad window: when it may be closed, in real time, and what its actions report.
-#include <gtest/gtest.h>
-
 #include "ads/ui/EditorAdsWindow.h"
 #include "engine/core/Time.h"
 #include "engine/platform/testing/RecordingAddressOpener.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 using ads::AdsType;
 using ads::EditorAdsWindow;
@@ -46,8 +46,11 @@ TEST_F(EditorWindowTest, TimedTypesCanBeClosedOnlyAfterTheirProgressInRealTime) 
         AdsType type;
         float lockedFor; // 0: closable at once
     };
-    const Case cases[] = {{AdsType::Reward, 2.0f}, {AdsType::Interstitial, 0.75f},
-                          {AdsType::RewardedInterstitial, 0}, {AdsType::AppOpen, 0}, {AdsType::Banner, 0}};
+    const Case cases[] = {{AdsType::Reward, 2.0f},
+                          {AdsType::Interstitial, 0.75f},
+                          {AdsType::RewardedInterstitial, 0},
+                          {AdsType::AppOpen, 0},
+                          {AdsType::Banner, 0}};
     engine::Time::SetTimeScale(0); // a paused game does not hold the window
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));

@@ -1,12 +1,12 @@
 // The safe-area anchor: banner and insets on each edge, following banner changes while active.
-#include <gtest/gtest.h>
-
 #include "FakeAdsService.h"
 #include "ads/ui/UiSaveAreaAnchor.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/testing/FakeDeviceInfo.h"
 #include "services/container/Container.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 using ads::Align;
 using ads::UiSaveAreaAnchor;

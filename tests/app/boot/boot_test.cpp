@@ -1,10 +1,4 @@
 // The real game, headless, over the packaged assets: boot, the preloader and the hand-over.
-#include <gtest/gtest.h>
-
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "app/boot/DesktopBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -12,11 +6,16 @@
 #include "engine/platform/KeyValueStore.h"
 #include "support/EngineFixture.h"
 
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 namespace {
 
 class Boot : public ::testing::Test {
 protected:
-    std::unique_ptr<engine::Engine> Start(std::function<void(engine::IKeyValueStore&)> seed = {}, std::string overlay = {}) {
+    std::unique_ptr<engine::Engine> Start(std::function<void(engine::IKeyValueStore&)> seed = {},
+                                          std::string overlay = {}) {
         engine::Log::SetConsole(false);
         app::BootOptions o;
         o.headless = true;
@@ -54,7 +53,8 @@ TEST_F(Boot, PreloaderHandsOverToTheDressUpSceneAfterFiveSeconds) {
     ASSERT_TRUE(e);
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Start");
     Seconds(*e, 4.8f);
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Start") << "the bar takes five seconds however fast the load is";
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Start")
+        << "the bar takes five seconds however fast the load is";
     Seconds(*e, 0.4f);
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GameDressUp");
     EXPECT_TRUE(e->Scenes().LastError().empty()) << e->Scenes().LastError();

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "support/EngineFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -12,6 +5,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "support/EngineFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -53,8 +52,9 @@ protected:
         return o ? o->GetComponent<Animator>() : nullptr;
     }
     static std::string Event(float time, const std::string& handler, int arg = -1) {
-        return "{\"time\": " + std::to_string(time) + ", \"handlers\": [{\"target\": \"$self\", \"component\": \"AnimProbe\", " +
-               "\"handler\": \"" + handler + "\"" + (arg >= 0 ? ", \"arg\": " + std::to_string(arg) : "") + "}]}";
+        return "{\"time\": " + std::to_string(time) +
+               ", \"handlers\": [{\"target\": \"$self\", \"component\": \"AnimProbe\", " + "\"handler\": \"" + handler +
+               "\"" + (arg >= 0 ? ", \"arg\": " + std::to_string(arg) : "") + "}]}";
     }
 };
 
@@ -139,39 +139,109 @@ TEST_F(AnimatorTest, TracksSetTheirPropertyAtTheClipTime) {
         {"after the last key", "[]", "localRotation", "linear", "[[0, 0], [0.5, 90]]", 3, rotation, {90}},
         {"before the first key", "[]", "localRotation", "linear", "[[0.5, 10], [1, 20]]", 1, rotation, {10}},
         {"keys out of order", "[]", "localRotation", "linear", "[[1, 90], [0, 0]]", 2, rotation, {45}},
-        {"position keeps z", "[]", "localPosition", "linear", "[[0, [0, 0]], [1, [4, 8]]]", 2,
-         [](Object& o) { return std::vector<float>{o.localPosition.x, o.localPosition.y, o.localPosition.z}; }, {2, 4, 5}},
-        {"scale", "[]", "localScale", "linear", "[[0, [1, 1, 1]], [1, [3, 3, 3]]]", 2,
-         [](Object& o) { return std::vector<float>{o.localScale.x, o.localScale.y, o.localScale.z}; }, {2, 2, 2}},
-        {"image colour", R"([{"type": "Image"}])", "color", "linear", R"([[0, "#000000"], [1, "#FFFFFF"]])", 2,
-         [](Object& o) { auto c = o.GetComponent<Image>()->color; return std::vector<float>{c.r, c.g, c.b, c.a}; },
+        {"position keeps z",
+         "[]",
+         "localPosition",
+         "linear",
+         "[[0, [0, 0]], [1, [4, 8]]]",
+         2,
+         [](Object& o) {
+             return std::vector<float>{o.localPosition.x, o.localPosition.y, o.localPosition.z};
+         },
+         {2, 4, 5}},
+        {"scale",
+         "[]",
+         "localScale",
+         "linear",
+         "[[0, [1, 1, 1]], [1, [3, 3, 3]]]",
+         2,
+         [](Object& o) {
+             return std::vector<float>{o.localScale.x, o.localScale.y, o.localScale.z};
+         },
+         {2, 2, 2}},
+        {"image colour",
+         R"([{"type": "Image"}])",
+         "color",
+         "linear",
+         R"([[0, "#000000"], [1, "#FFFFFF"]])",
+         2,
+         [](Object& o) {
+             auto c = o.GetComponent<Image>()->color;
+             return std::vector<float>{c.r, c.g, c.b, c.a};
+         },
          {0.5f, 0.5f, 0.5f, 1}},
-        {"sprite colour keeps alpha", R"([{"type": "SpriteRenderer", "color": [1, 1, 1, 0.5]}])", "color", "linear",
-         "[[0, [1, 0, 0]], [1, [0, 0, 1]]]", 2,
-         [](Object& o) { auto c = o.GetComponent<SpriteRenderer>()->color; return std::vector<float>{c.r, c.g, c.b, c.a}; },
+        {"sprite colour keeps alpha",
+         R"([{"type": "SpriteRenderer", "color": [1, 1, 1, 0.5]}])",
+         "color",
+         "linear",
+         "[[0, [1, 0, 0]], [1, [0, 0, 1]]]",
+         2,
+         [](Object& o) {
+             auto c = o.GetComponent<SpriteRenderer>()->color;
+             return std::vector<float>{c.r, c.g, c.b, c.a};
+         },
          {0.5f, 0, 0.5f, 0.5f}},
-        {"alpha prefers the canvas group", R"([{"type": "Image"}, {"type": "CanvasGroup"}])", "alpha", "linear",
-         "[[0, 1], [1, 0]]", 1,
-         [](Object& o) { return std::vector<float>{o.GetComponent<CanvasGroup>()->alpha, o.GetComponent<Image>()->color.a}; },
+        {"alpha prefers the canvas group",
+         R"([{"type": "Image"}, {"type": "CanvasGroup"}])",
+         "alpha",
+         "linear",
+         "[[0, 1], [1, 0]]",
+         1,
+         [](Object& o) {
+             return std::vector<float>{o.GetComponent<CanvasGroup>()->alpha, o.GetComponent<Image>()->color.a};
+         },
          {0.75f, 1}},
-        {"alpha of a sprite", R"([{"type": "SpriteRenderer"}])", "alpha", "linear", "[[0, 1], [1, 0]]", 1,
-         [](Object& o) { return std::vector<float>{o.GetComponent<SpriteRenderer>()->color.a}; }, {0.75f}},
-        {"fill amount", R"([{"type": "Image"}])", "fillAmount", "linear", "[[0, 0], [1, 1]]", 3,
-         [](Object& o) { return std::vector<float>{o.GetComponent<Image>()->fillAmount}; }, {0.75f}},
-        {"anchored position", R"([{"type": "RectTransform"}])", "anchoredPosition", "linear",
-         "[[0, [0, 0]], [1, [100, -50]]]", 2,
-         [](Object& o) { auto p = o.GetComponent<RectTransform>()->anchoredPosition; return std::vector<float>{p.x, p.y}; },
+        {"alpha of a sprite",
+         R"([{"type": "SpriteRenderer"}])",
+         "alpha",
+         "linear",
+         "[[0, 1], [1, 0]]",
+         1,
+         [](Object& o) { return std::vector<float>{o.GetComponent<SpriteRenderer>()->color.a}; },
+         {0.75f}},
+        {"fill amount",
+         R"([{"type": "Image"}])",
+         "fillAmount",
+         "linear",
+         "[[0, 0], [1, 1]]",
+         3,
+         [](Object& o) { return std::vector<float>{o.GetComponent<Image>()->fillAmount}; },
+         {0.75f}},
+        {"anchored position",
+         R"([{"type": "RectTransform"}])",
+         "anchoredPosition",
+         "linear",
+         "[[0, [0, 0]], [1, [100, -50]]]",
+         2,
+         [](Object& o) {
+             auto p = o.GetComponent<RectTransform>()->anchoredPosition;
+             return std::vector<float>{p.x, p.y};
+         },
          {50, -25}},
-        {"active before its key", "[]", "active", "linear", "[[0, false], [0.5, true]]", 1,
-         [](Object& o) { return std::vector<float>{o.ActiveSelf() ? 1.f : 0.f}; }, {0}},
-        {"active at its key", "[]", "active", "linear", "[[0, false], [0.5, true]]", 2,
-         [](Object& o) { return std::vector<float>{o.ActiveSelf() ? 1.f : 0.f}; }, {1}},
+        {"active before its key",
+         "[]",
+         "active",
+         "linear",
+         "[[0, false], [0.5, true]]",
+         1,
+         [](Object& o) { return std::vector<float>{o.ActiveSelf() ? 1.f : 0.f}; },
+         {0}},
+        {"active at its key",
+         "[]",
+         "active",
+         "linear",
+         "[[0, false], [0.5, true]]",
+         2,
+         [](Object& o) { return std::vector<float>{o.ActiveSelf() ? 1.f : 0.f}; },
+         {1}},
     };
     for (const auto& c : cases) {
-        const std::string scene = std::string(R"([{"name": "A", "components": [{"type": "Animator", "states": [{"name": "S",
-            "clip": {"length": 1, "tracks": [{"path": "T", "property": ")") + c.property + R"(", "interpolation": ")" +
-            c.interpolation + R"(", "keys": )" + c.keys + R"(}]}}]}],
-            "children": [{"name": "T", "position": [0, 0, 5], "components": )" + c.targetComponents + "}]}]";
+        const std::string scene =
+            std::string(R"([{"name": "A", "components": [{"type": "Animator", "states": [{"name": "S",
+            "clip": {"length": 1, "tracks": [{"path": "T", "property": ")") +
+            c.property + R"(", "interpolation": ")" + c.interpolation + R"(", "keys": )" + c.keys + R"(}]}}]}],
+            "children": [{"name": "T", "position": [0, 0, 5], "components": )" +
+            c.targetComponents + "}]}]";
         Animator* a = Load(scene);
         ASSERT_NE(a, nullptr) << c.name;
         Frames(c.frames, 0.25f);
@@ -209,16 +279,22 @@ TEST_F(AnimatorTest, EventsFireOncePerPassInTimeOrder) {
         std::vector<std::string> hits;
     };
     const Case cases[] = {
-        {"each loop, the start of a pass when it begins", true, std::vector<float>(8, 0.25f),
+        {"each loop, the start of a pass when it begins",
+         true,
+         std::vector<float>(8, 0.25f),
          {"A:0", "A:5", "A:10", "A:0", "A:5", "A:10", "A:0"}},
         {"a frame that skips over them", false, {0.7f, 0.7f, 0.7f}, {"A:0", "A:5", "A:10"}},
-        {"a frame that jumps three loops", true, {3.f}, {"A:0", "A:5", "A:10", "A:0", "A:5", "A:10", "A:0", "A:5", "A:10", "A:0"}},
+        {"a frame that jumps three loops",
+         true,
+         {3.f},
+         {"A:0", "A:5", "A:10", "A:0", "A:5", "A:10", "A:0", "A:5", "A:10", "A:0"}},
         {"a clip that ended fires no more", false, {0.5f, 0.5f, 0.5f, 0.5f}, {"A:0", "A:5", "A:10"}},
     };
     for (const auto& c : cases) {
         Load(R"([{"name": "A", "components": [{"type": "AnimProbe"}, {"type": "Animator", "states": [{"name": "S",
-             "clip": {"length": 1, "loop": )" + std::string(c.loop ? "true" : "false") + R"(, "events": [)" +
-             Event(1, "Hit", 10) + ", " + Event(0.5f, "Hit", 5) + ", " + Event(0, "Hit", 0) + "]}}]}]}]");
+             "clip": {"length": 1, "loop": )" +
+             std::string(c.loop ? "true" : "false") + R"(, "events": [)" + Event(1, "Hit", 10) + ", " +
+             Event(0.5f, "Hit", 5) + ", " + Event(0, "Hit", 0) + "]}}]}]}]");
         g_hits.clear();
         for (float dt : c.frames) Frames(1, dt);
         EXPECT_EQ(g_hits, c.hits) << c.name;
@@ -227,8 +303,8 @@ TEST_F(AnimatorTest, EventsFireOncePerPassInTimeOrder) {
 
 TEST_F(AnimatorTest, AnEventThatChangesTheStateEndsThePass) {
     Animator* a = Load(R"([{"name": "A", "components": [{"type": "AnimProbe"}, {"type": "Animator", "states": [
-        {"name": "S", "clip": {"length": 1, "events": [)" + Event(0.2f, "Hit", 2) + ", " + Event(0.3f, "Flip") + ", " +
-                       Event(0.4f, "Hit", 4) + R"(]}},
+        {"name": "S", "clip": {"length": 1, "events": [)" +
+                       Event(0.2f, "Hit", 2) + ", " + Event(0.3f, "Flip") + ", " + Event(0.4f, "Hit", 4) + R"(]}},
         {"name": "Go", "conditions": [{"parameter": "go"}], "clip": {"length": 1}}]}]}])");
     Frames(1, 0.5f);
     EXPECT_EQ(g_hits, (std::vector<std::string>{"A:2", "flip"}));
@@ -238,7 +314,8 @@ TEST_F(AnimatorTest, AnEventThatChangesTheStateEndsThePass) {
 
 TEST_F(AnimatorTest, ACloneCallsItsOwnHandlers) {
     Load(R"([{"name": "A", "components": [{"type": "AnimProbe"}, {"type": "Animator", "states": [{"name": "S",
-        "clip": {"length": 1, "events": [)" + Event(0.5f, "Hit", 1) + "]}}]}]}]");
+        "clip": {"length": 1, "events": [)" +
+         Event(0.5f, "Hit", 1) + "]}}]}]}]");
     Instantiate(*World().Find("/A"));
     Frames(1, 0.6f);
     std::sort(g_hits.begin(), g_hits.end());
@@ -265,7 +342,8 @@ TEST_F(AnimatorTest, SpeedAndUnscaledTime) {
 }
 
 TEST_F(AnimatorTest, MissingTargetsAreReportedOnce) {
-    Animator* a = Load(R"([{"name": "A", "components": [{"type": "Animator", "states": [{"name": "S", "clip": {"length": 1,
+    Animator* a =
+        Load(R"([{"name": "A", "components": [{"type": "Animator", "states": [{"name": "S", "clip": {"length": 1,
         "tracks": [{"path": "Gone", "property": "localRotation", "keys": [[0, 0], [1, 1]]},
                    {"path": "Plain", "property": "fillAmount", "keys": [[0, 0], [1, 1]]}]}}]}],
         "children": [{"name": "Plain"}]}])");
@@ -290,8 +368,10 @@ TEST_F(AnimatorTest, BrokenClipsAreLoadErrors) {
     const Case cases[] = {
         {"unknown property", R"({"property": "wobble", "keys": [[0, 1]]})", "unknown animated property 'wobble'"},
         {"value of the wrong kind", R"({"property": "anchoredPosition", "keys": [[0, 1]]})", "must be [x, y]"},
-        {"mixed value sizes", R"({"property": "localPosition", "keys": [[0, [1, 2]], [1, [1, 2, 3]]]})", "same number of values"},
-        {"bad interpolation", R"({"property": "alpha", "interpolation": "cubic", "keys": [[0, 1]]})", "\"linear\" or \"constant\""},
+        {"mixed value sizes", R"({"property": "localPosition", "keys": [[0, [1, 2]], [1, [1, 2, 3]]]})",
+         "same number of values"},
+        {"bad interpolation", R"({"property": "alpha", "interpolation": "cubic", "keys": [[0, 1]]})",
+         "\"linear\" or \"constant\""},
         {"no keys", R"({"property": "alpha", "keys": []})", "a track needs keys"},
         {"malformed key", R"({"property": "alpha", "keys": [[0]]})", "expected a key [time, value]"},
         {"negative key time", R"({"property": "alpha", "keys": [[-1, 0]]})", "0 or more"},
@@ -299,7 +379,8 @@ TEST_F(AnimatorTest, BrokenClipsAreLoadErrors) {
     };
     for (const auto& c : cases) {
         assets.Write("scenes/Bad.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "Animator",
-            "states": [{"name": "S", "clip": {"tracks": [)") + c.track + "]}}]}]}]}");
+            "states": [{"name": "S", "clip": {"tracks": [)") +
+                                            c.track + "]}}]}]}]}");
         if (!engineInstance) StartEngine();
         enginetest::LogCapture log;
         EXPECT_FALSE(engineInstance->Scenes().LoadNow("Bad")) << c.name;

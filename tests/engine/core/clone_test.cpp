@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include "support/EngineFixture.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

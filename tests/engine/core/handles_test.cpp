@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
-#include "support/EngineFixture.h"
 #include "engine/core/Object.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

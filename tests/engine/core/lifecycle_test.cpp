@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include "support/EngineFixture.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -13,7 +13,9 @@ class Tracer : public Component {
     BV_COMPONENT(Tracer, Component)
 public:
     std::string id = "t";
-    void Log(const char* what) { if (g_trace) g_trace->push_back(id + ":" + what); }
+    void Log(const char* what) {
+        if (g_trace) g_trace->push_back(id + ":" + what);
+    }
     void Awake() override { Log("Awake"); }
     void OnEnable() override { Log("OnEnable"); }
     void Start() override { Log("Start"); }
@@ -72,6 +74,7 @@ TEST_F(Lifecycle, TemplatesOutsideTheSceneNeverRun) {
     Frames(1);
     EXPECT_TRUE(trace.empty());
     Object* copy = Instantiate(*tmpl);
-    EXPECT_EQ(trace, (std::vector<std::string>{"tmpl:Awake", "tmpl:OnEnable"})) << "the copy wakes when it joins the scene";
+    EXPECT_EQ(trace, (std::vector<std::string>{"tmpl:Awake", "tmpl:OnEnable"}))
+        << "the copy wakes when it joins the scene";
     EXPECT_EQ(copy->Name(), "Tmpl(Clone)");
 }

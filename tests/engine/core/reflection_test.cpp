@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
-#include "support/EngineFixture.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -99,7 +98,11 @@ TEST(Reflection, ValidationReportsEachUnmarkedProblemAndMarksSilenceThem) {
         {"negative int", [](Marked& x) { x.count = -1; }, "count", "negative"},
         {"negative float", [](Marked& x) { x.speed = -0.5f; }, "speed", "negative"},
         {"zero float", [](Marked& x) { x.speed = 0; }, "speed", "zero"},
-        {"record field inside array", [](Marked& x) { x.bands = {refltest::Band{0, -1, "b"}}; }, "bands[0].to", "negative"},
+        {"record field inside array",
+         [](Marked& x) {
+             x.bands = {refltest::Band{0, -1, "b"}};
+         },
+         "bands[0].to", "negative"},
     };
     for (const auto& c : cases) {
         m->required = other.get();
@@ -116,7 +119,11 @@ TEST(Reflection, ValidationReportsEachUnmarkedProblemAndMarksSilenceThem) {
     }
     // Marked fields stay quiet.
     m->required = other.get();
-    m->title = "t"; m->values = {1}; m->count = 1; m->speed = 1; m->bands.clear();
+    m->title = "t";
+    m->values = {1};
+    m->count = 1;
+    m->speed = 1;
+    m->bands.clear();
     m->optional = nullptr;
     m->note.clear();
     m->maybeValues.clear();
@@ -132,7 +139,8 @@ TEST(Reflection, LoadsFieldsAndRejectsUnknownOrMistypedOnes) {
     LoadContext ctx("test.json", nullptr);
     ctx.pointer = "/components/0";
     LoadComponentFields(*m, Json::parse(R"({"type":"Marked","title":"hello","values":[3,4],"speed":2.5,
-        "bands":[{"from":0.25,"to":0.5,"name":"warm"}]})"), ctx);
+        "bands":[{"from":0.25,"to":0.5,"name":"warm"}]})"),
+                        ctx);
     EXPECT_EQ(m->title, "hello");
     EXPECT_EQ(m->values, (std::vector<int>{3, 4}));
     EXPECT_FLOAT_EQ(m->speed, 2.5f);

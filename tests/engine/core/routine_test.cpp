@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include "support/EngineFixture.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

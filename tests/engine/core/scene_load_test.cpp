@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
-#include "support/EngineFixture.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "support/EngineFixture.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
 
 using namespace engine;
 
@@ -85,7 +84,8 @@ TEST_F(SceneLoad, EveryBrokenFileFailsWithOneErrorNamingFileAndPlace) {
          "scenes/Broken.json: /objects/0/components/0: unknown component type 'NoSuch'"},
         {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Counter", "colour": 1}]}]})",
          "/objects/0/components/0/colour: Counter has no field 'colour'"},
-        {"unresolved reference", R"({"objects": [{"name": "A", "components": [{"type": "Counter", "buddy": "/Nobody"}]}]})",
+        {"unresolved reference",
+         R"({"objects": [{"name": "A", "components": [{"type": "Counter", "buddy": "/Nobody"}]}]})",
          "/objects/0/components/0/buddy: reference '/Nobody' does not resolve"},
         {"unknown handler", R"({"objects": [{"name": "A", "components": [{"type": "Counter",
             "onDone": [{"target": "$self", "component": "Counter", "handler": "Fly"}]}]}]})",

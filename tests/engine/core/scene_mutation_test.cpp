@@ -1,13 +1,11 @@
 // Mutated scene documents never crash the loader: each either loads or fails with one LoadError.
-#include <gtest/gtest.h>
-
-#include <random>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneLoader.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <random>
 
 using namespace engine;
 
@@ -44,9 +42,15 @@ TEST_F(SceneMutation, RandomEditsEitherLoadOrFailCleanly) {
         for (int e = 0; e < edits; ++e) {
             const size_t at = rng() % doc.size();
             switch (rng() % 3) {
-                case 0: doc[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
-                case 1: doc.erase(at, 1 + rng() % 8); break;
-                default: doc.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
+            case 0:
+                doc[at] = alphabet[rng() % (sizeof alphabet - 1)];
+                break;
+            case 1:
+                doc.erase(at, 1 + rng() % 8);
+                break;
+            default:
+                doc.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
+                break;
             }
         }
         Json j;

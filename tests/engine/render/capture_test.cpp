@@ -1,8 +1,4 @@
 // Drawing through cameras into render targets and capturing them as PNG files.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Object.h"
@@ -13,6 +9,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -32,7 +31,10 @@ std::shared_ptr<Bitmap> Square(int size, uint8_t r, uint8_t g, uint8_t b, uint8_
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             uint8_t* p = img->Pixel(x, y);
-            p[0] = r; p[1] = g; p[2] = b; p[3] = a;
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+            p[3] = a;
         }
     return img;
 }

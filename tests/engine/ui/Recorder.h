@@ -1,9 +1,9 @@
 #pragma once
 // A component whose handlers record what the widgets' events passed, for bindings in scene files.
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+
+#include <vector>
 
 namespace engine {
 class ScrollRect;

@@ -2,13 +2,12 @@
 // A headless engine with one root canvas built in code, plus pointer input one event per frame.
 // Positions given to the pointer helpers are screen pixels with the origin bottom-left, as the UI
 // rectangles report them; they are injected top-left as a window would deliver them.
-#include "support/EngineFixture.h"
-
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "support/EngineFixture.h"
 
 namespace uitest {
 

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <stdexcept>
-
 #include "UiFixture.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace engine;
 
@@ -61,7 +60,10 @@ TEST_F(Events, ButtonClicksOnlyWhenPressedAndReleasedOverIt) {
          [](Button* b) { b->GetObject()->Parent()->AddComponent<CanvasGroup>()->interactable = false; }, 0},
         {"button component disabled", centre, centre, [](Button* b) { b->SetEnabled(false); }, 0},
         {"covered by an image", centre, centre,
-         [](Button* b) { AddImage("Cover", b->GetObject()->Parent(), {0, 0}, {400, 400}); }, 0},
+         [](Button* b) {
+             AddImage("Cover", b->GetObject()->Parent(), {0, 0}, {400, 400});
+         },
+         0},
     };
     for (const Case& c : cases) {
         StartWithCanvas();

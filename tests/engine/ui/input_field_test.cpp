@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "UiFixture.h"
 #include "engine/ui/InputField.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "UiFixture.h"
 #include "engine/ui/UiSystem.h"
+
+#include <functional>
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -53,7 +52,8 @@ TEST_F(Raycast, SkipsWhatCannotCatchHits) {
         {"inactive parent", [](Image* f) { f->GetObject()->Parent()->SetActive(false); }},
         {"disabled image", [](Image* f) { f->SetEnabled(false); }},
         {"raycastTarget false", [](Image* f) { f->raycastTarget = false; }},
-        {"group that does not block", [](Image* f) { f->GetObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
+        {"group that does not block",
+         [](Image* f) { f->GetObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
         {"parent group that does not block",
          [](Image* f) { f->GetObject()->Parent()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
     };

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
-
 #include "Recorder.h"
 #include "UiFixture.h"
 #include "engine/core/Time.h"
 #include "engine/ui/ScrollRect.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -61,7 +60,8 @@ TEST_F(Scroll, NormalisedPositionRoundTripsAndMovesTheContentAtOnce) {
     wide.scroll->SetNormalizedPosition({0.5f, 0.25f});
     EXPECT_NEAR(wide.scroll->HorizontalNormalizedPosition(), 0.5f, 1e-5f);
     EXPECT_NEAR(wide.scroll->VerticalNormalizedPosition(), 0.25f, 1e-5f);
-    EXPECT_NEAR(wide.content->anchoredPosition.x, -450, 1e-2f) << "a scaled view moves its content in the content's units";
+    EXPECT_NEAR(wide.content->anchoredPosition.x, -450, 1e-2f)
+        << "a scaled view moves its content in the content's units";
     EXPECT_EQ(wide.scroll->Velocity(), (Vec2{0, 0})) << "setting the position stops the movement";
 }
 
@@ -179,8 +179,10 @@ TEST_F(Scroll, EdgesByMovementType) {
         l.scroll->SetVerticalNormalizedPosition(0);
         l.scroll->SetVelocity({0, 3000});
         Frames(120);
-        if (c.backAtEdge) EXPECT_NEAR(l.content->anchoredPosition.y, 1200, 0.01f) << name;
-        else EXPECT_GT(l.content->anchoredPosition.y, 1300) << name;
+        if (c.backAtEdge)
+            EXPECT_NEAR(l.content->anchoredPosition.y, 1200, 0.01f) << name;
+        else
+            EXPECT_GT(l.content->anchoredPosition.y, 1300) << name;
     }
 }
 

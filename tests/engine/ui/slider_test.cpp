@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "Recorder.h"
 #include "UiFixture.h"
 #include "engine/ui/Slider.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -33,7 +32,8 @@ protected:
         RectTransform* fill = AddStretched("Fill", fillArea->GetObject());
         fill->GetObject()->AddComponent<Image>()->raycastTarget = false;
         RectTransform* track = AddStretched("Handle Slide Area", bg->GetObject(), inset);
-        RectTransform* handle = AddRect("Handle", track->GetObject(), {0, 0}, {0, 1}, {0, 0}, horizontal ? Vec2{20, 0} : Vec2{0, 20});
+        RectTransform* handle =
+            AddRect("Handle", track->GetObject(), {0, 0}, {0, 1}, {0, 0}, horizontal ? Vec2{20, 0} : Vec2{0, 20});
         handle->GetObject()->AddComponent<Image>();
         s->fillRect = fill;
         s->handleRect = handle;
@@ -51,8 +51,8 @@ protected:
 TEST_F(Sliders, PressSetsTheValueForEachDirection) {
     struct Case {
         SliderDirection direction;
-        float value;            // after a press at 25% from the left / bottom
-        Vec2 fillMin, fillMax;  // fill anchors
+        float value;           // after a press at 25% from the left / bottom
+        Vec2 fillMin, fillMax; // fill anchors
     };
     const Case cases[] = {
         {SliderDirection::LeftToRight, 0.25f, {0, 0}, {0.25f, 1}},

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "Recorder.h"
 #include "UiFixture.h"
 #include "engine/ui/Toggle.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 
@@ -49,16 +48,20 @@ TEST_F(Toggles, GroupKeepsOneOnFromSceneFile) {
     auto toggle = [](const char* name, int x, const char* extra) {
         return std::string(R"({"name": ")") + name + R"(", "rect": {"anchoredPosition": [)" + std::to_string(x) +
                R"(, 0], "sizeDelta": [200, 100]}, "components": [{"type": "Image"},
-                 {"type": "Toggle", "group": "..", "graphic": "Check")" + extra + R"(}],
+                 {"type": "Toggle", "group": "..", "graphic": "Check")" +
+               extra + R"(}],
                "children": [{"name": "Check", "rect": {"sizeDelta": [50, 50]}, "components": [{"type": "Image", "raycastTarget": false}]}]})";
     };
-    const std::string scene = R"({"name": "Ui", "objects": [{"name": "Canvas",
+    const std::string scene =
+        R"({"name": "Ui", "objects": [{"name": "Canvas",
         "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
         {"name": "Log", "components": [{"type": "Recorder"}]},
         {"name": "Tabs", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
          "components": [{"type": "ToggleGroup"}], "children": [)" +
-        toggle("A", -300, R"(, "isOn": false, "onValueChanged": [{"target": "/Canvas/Log", "component": "Recorder", "handler": "OnBool", "arg": "$value"}])") + "," +
-        toggle("B", 0, "") + "," + toggle("C", 300, R"(, "isOn": false)") + R"(]},
+        toggle(
+            "A", -300,
+            R"(, "isOn": false, "onValueChanged": [{"target": "/Canvas/Log", "component": "Recorder", "handler": "OnBool", "arg": "$value"}])") +
+        "," + toggle("B", 0, "") + "," + toggle("C", 300, R"(, "isOn": false)") + R"(]},
         {"name": "AllOff", "components": [{"type": "ToggleGroup"}], "children": [)" +
         toggle("P", 0, R"(, "isOn": false)") + "," + toggle("Q", 0, R"(, "isOn": false)") + R"(]},
         {"name": "AllOn", "components": [{"type": "ToggleGroup"}], "children": [)" +

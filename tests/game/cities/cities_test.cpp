@@ -1,8 +1,6 @@
 // The city panel over the packaged dress-up scene, catalogue and city panel template: the visit
 // counters and the cities they open, the locked-city messages, the start of a couple from OK; the
 // air map's own counters and its backdrop.
-#include <gtest/gtest.h>
-
 #include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -23,6 +21,8 @@
 #include "game/persistence/SaveManager.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using namespace game;
@@ -216,7 +216,7 @@ TEST_F(Cities, LockedCityMessages) {
         const char* text;
     };
     const Case cases[] = {
-        {1, 0, 3, true, false, ""},                               // not the next city: the plain lock text
+        {1, 0, 3, true, false, ""},                                    // not the next city: the plain lock text
         {1, 3, 2, true, true, "Play 2 more times to open this city!"}, // the next city
         {0, 0, 1, true, true, "Play 5 more times to open this city!"},
         {0, 4, 1, true, true, "Play 1 more times to open this city!"},

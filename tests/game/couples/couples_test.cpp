@@ -1,7 +1,6 @@
 // The couples screen over the packaged dress-up scene, catalogue and couples template, with a real
 // SQLite store: the card list and ids, the doll choice and the Go button, the long press, the delete
 // dialog and hint, the plus and back counters, continuing a couple, and the profile texts.
-#include "app/localisation/Localization.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
@@ -30,6 +29,7 @@
 #include "game/persistence/Prefs.h"
 #include "game/persistence/RestoringDollState.h"
 #include "game/persistence/SaveManager.h"
+#include "shell/localisation/Localization.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
@@ -52,7 +52,7 @@ const char* const kLanguages[] = {"en", "es", "de", "ru"};
 constexpr const char* kScreenName = "Couples";
 
 class CouplesScreen : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetConsole(false);
         OpenDoll::cityPanel = {};

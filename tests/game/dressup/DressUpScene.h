@@ -66,7 +66,9 @@ protected:
     game::ColorChange* ColorControl() const { return controllers->GetComponent<game::ColorChange>(); }
     game::ColorPanelItems* Variants() const { return controllers->GetComponent<game::ColorPanelItems>(); }
     game::CheckItemComplect* Checks() const { return controllers->GetComponent<game::CheckItemComplect>(); }
-    engine::Slider* HueSlider() { return World().Find("/Canvas/SliderPanel/HueSlider")->GetComponent<engine::Slider>(); }
+    engine::Slider* HueSlider() {
+        return World().Find("/Canvas/SliderPanel/HueSlider")->GetComponent<engine::Slider>();
+    }
     engine::Object* Find(const char* path) { return World().Find(path); }
 
     engine::Object* controllers = nullptr;

@@ -1,10 +1,10 @@
 // The colour control and the variant panel, driven by a doll wearing fixture items.
-#include <gtest/gtest.h>
-
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/dressup/DressUpScene.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using namespace game;
@@ -80,7 +80,8 @@ TEST_F(Colours, AChildColouredItemKeysTheHueByTheChildsName) {
     EquippableItem* copy = Wear("Tops_girl_1/Top_print");
     Frames(1);
     Slide(0.3f);
-    ExpectColor(copy->GetObject()->FindChild("Print")->GetComponent<SpriteRenderer>()->color, Color::HSVToRGB(0.3f, 1, 1));
+    ExpectColor(copy->GetObject()->FindChild("Print")->GetComponent<SpriteRenderer>()->color,
+                Color::HSVToRGB(0.3f, 1, 1));
     EXPECT_EQ(copy->colorNumber, 3);
     EXPECT_FLOAT_EQ(Stored("Print_3"), 0.3f);
     EXPECT_FALSE(store->HasKey("Top_print(Clone)_3"));

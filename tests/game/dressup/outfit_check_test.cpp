@@ -1,13 +1,12 @@
 // The outfit checks: the star cap, completeness, the score by model and the rate button rule; the
 // diadem; and the checks as the dolls run them after a change.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/ui/Graphic.h"
 #include "game/dressup/DressUpScene.h"
 #include "game/persistence/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using namespace game;
@@ -53,15 +52,24 @@ TEST_F(OutfitChecks, StarCapAndCompleteness) {
         bool complect;
     };
     const Case cases[] = {
-        {"everything, four colours", {Up(), Middle(), Bottom(), Colored(1), Colored(2), Colored(3), Colored(4)},
-         {Up(), Middle(), Bottom()}, 5, true},
+        {"everything, four colours",
+         {Up(), Middle(), Bottom(), Colored(1), Colored(2), Colored(3), Colored(4)},
+         {Up(), Middle(), Bottom()},
+         5,
+         true},
         {"the girl has no lower garment", {Up(), Middle()}, {Up(), Middle(), Bottom()}, 4, false},
         {"the girl has no upper garment", {Middle(), Bottom()}, {Up(), Middle(), Bottom()}, 3, false},
         {"the boy has no middle and no upper garment", {Up(), Middle(), Bottom()}, {Bottom()}, 2, false},
-        {"five colours on the girl", {Up(), Middle(), Bottom(), Colored(1), Colored(2), Colored(3), Colored(4), Colored(5)},
-         {Up(), Middle(), Bottom()}, 4, true},
-        {"five colours over both dolls", {Up(), Middle(), Bottom(), Colored(1), Colored(2), Colored(3)},
-         {Up(), Middle(), Bottom(), Colored(4), Colored(5)}, 5, true},
+        {"five colours on the girl",
+         {Up(), Middle(), Bottom(), Colored(1), Colored(2), Colored(3), Colored(4), Colored(5)},
+         {Up(), Middle(), Bottom()},
+         4,
+         true},
+        {"five colours over both dolls",
+         {Up(), Middle(), Bottom(), Colored(1), Colored(2), Colored(3)},
+         {Up(), Middle(), Bottom(), Colored(4), Colored(5)},
+         5,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,8 +92,10 @@ TEST_F(OutfitChecks, GarmentListsNameEachCopyOnceInChildOrder) {
 }
 
 TEST_F(OutfitChecks, TheScoreCountsEachModelOncePerCheck) {
-    Dress({{"Top_3_a(Clone)", true, false, false, 2, 0}, {"Top_3_b(Clone)", true, false, false, 3, 0},
-           {"Hat(Clone)", false, false, false, 1, 0}, {"Cap(Clone)", false, false, false, 5, 0}},
+    Dress({{"Top_3_a(Clone)", true, false, false, 2, 0},
+           {"Top_3_b(Clone)", true, false, false, 3, 0},
+           {"Hat(Clone)", false, false, false, 1, 0},
+           {"Cap(Clone)", false, false, false, 5, 0}},
           {{"Top_3_a(Clone)", true, false, false, 2, 0}});
     CheckBoth();
     // Top3 once (2), the empty key once (1); the boy's check counts his own Top3 again (2).
@@ -123,9 +133,7 @@ TEST_F(OutfitChecks, TheRateButtonRule) {
     }
 }
 
-TEST_F(OutfitChecks, TheRateButtonIsHiddenWhenTheChecksStart) {
-    EXPECT_FALSE(rate->ActiveSelf());
-}
+TEST_F(OutfitChecks, TheRateButtonIsHiddenWhenTheChecksStart) { EXPECT_FALSE(rate->ActiveSelf()); }
 
 TEST_F(OutfitChecks, TheDiademShowsTheCrownsWonAndTheLastOneBeyond) {
     Resources& r = engineInstance->GetResources();

@@ -1,16 +1,15 @@
 // The catalogue loader: what a compact entry expands into, and the problems of bad content, each
 // one line naming the file and the object.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/items/CatalogueCheck.h"
 #include "game/items/Hidden.h"
 #include "game/items/IconIrises.h"
 #include "game/support/DressUpFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using namespace game;
@@ -144,7 +143,8 @@ TEST_F(CatalogueLoading, DressUpCatalogueWritesEachProblemToTheErrorLog) {
     Start();
     enginetest::LogCapture log;
     DressUpCatalogue();
-    EXPECT_TRUE(log.HasError("Catalogue: catalogue/boy_1.json: group 'Tops_boy_1': itemBgEquipped: missing sprite 'kit/nope'"))
+    EXPECT_TRUE(
+        log.HasError("Catalogue: catalogue/boy_1.json: group 'Tops_boy_1': itemBgEquipped: missing sprite 'kit/nope'"))
         << Joined(log.errors);
     log.errors.clear();
     DressUpCatalogue();
@@ -153,8 +153,11 @@ TEST_F(CatalogueLoading, DressUpCatalogueWritesEachProblemToTheErrorLog) {
 
 // Bad content: each case replaces one file of the fixture and expects one line naming file and object.
 TEST_F(CatalogueLoading, ReportsEachAuthoringProblemOnOneLine) {
-    const std::string look = R"("groupLook": { "icon": "kit/a", "bg": "kit/a", "bgSelected": "kit/a", "itemBg": "kit/a", "itemBgEquipped": "kit/a" })";
-    auto boyList = [&](const std::string& groups) { return "{ \"icon\": \"kit/c\", " + look + ", \"groups\": [" + groups + "] }"; };
+    const std::string look =
+        R"("groupLook": { "icon": "kit/a", "bg": "kit/a", "bgSelected": "kit/a", "itemBg": "kit/a", "itemBgEquipped": "kit/a" })";
+    auto boyList = [&](const std::string& groups) {
+        return "{ \"icon\": \"kit/c\", " + look + ", \"groups\": [" + groups + "] }";
+    };
     struct Case {
         const char* what;
         const char* file;
@@ -166,7 +169,8 @@ TEST_F(CatalogueLoading, ReportsEachAuthoringProblemOnOneLine) {
          boyList(R"({ "name": "Tops_boy_1", "items": [ { "name": "Top/1", "slots": [33] } ] })"),
          "catalogue/boy_1.json: Tops_boy_1/Top/1: item name holds '/'"},
         {"item name twice in a group", "catalogue/boy_1.json",
-         boyList(R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [33] }, { "name": "T", "slots": [34] } ] })"),
+         boyList(
+             R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [33] }, { "name": "T", "slots": [34] } ] })"),
          "catalogue/boy_1.json: Tops_boy_1/T: a second item of that name in the group"},
         {"group name used twice", "catalogue/boy_1.json", boyList(R"({ "name": "Hair_girl_1", "items": [] })"),
          "catalogue/boy_1.json: group 'Hair_girl_1': group name already used in catalogue/girl.json"},
@@ -191,11 +195,13 @@ TEST_F(CatalogueLoading, ReportsEachAuthoringProblemOnOneLine) {
          boyList(R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [29], "hiddenBy": [28] } ] })"),
          "catalogue/boy_1.json: Tops_boy_1/T: Hidden needs a sprite renderer"},
         {"colour and variant keys on one object", "catalogue/boy_1.json",
-         boyList(R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [44], "art": "kit/a", "flags": ["colorized"],
+         boyList(
+             R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [44], "art": "kit/a", "flags": ["colorized"],
              "variants": [ { "name": "V", "button": "kit/a" } ] } ] })"),
          "catalogue/boy_1.json: Tops_boy_1/T: recolourable (colorized) and with variants"},
         {"variant without its button sprite", "catalogue/boy_1.json",
-         boyList(R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [44], "variants": [ { "name": "V" } ] } ] })"),
+         boyList(
+             R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [44], "variants": [ { "name": "V" } ] } ] })"),
          "catalogue/boy_1.json: Tops_boy_1/T: /T/V (IconIrises) field 'colorSprite': missing sprite"},
         {"missing sprite", "catalogue/boy_1.json",
          boyList(R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [33], "art": "kit/zz" } ] })"),
@@ -216,7 +222,8 @@ TEST_F(CatalogueLoading, ReportsEachAuthoringProblemOnOneLine) {
          "dolls/boy.json: doll 'Boy': direct child 'Body' is no displayed copy"},
         {"doll with the other doll's tag", "dolls/boy.json",
          R"({ "name": "Boy", "tag": "PlayerGirl", "components": [ { "type": "Doll", "ava": "kit/a" } ] })",
-         "dolls/boy.json: doll 'Boy': tagged 'PlayerGirl', but the outfit checks find this doll by the tag 'PlayerMan'"},
+         "dolls/boy.json: doll 'Boy': tagged 'PlayerGirl', but the outfit checks find this doll by the tag "
+         "'PlayerMan'"},
         {"doll naming an item that is not there", "dolls/boy.json",
          R"({ "name": "Boy", "tag": "PlayerMan", "components": [ { "type": "Doll", "ava": "kit/a",
               "defaultDollSpecificItems": ["template:catalogue/Tops_boy_1/Nothing"] } ] })",
@@ -240,7 +247,8 @@ TEST_F(CatalogueLoading, ReportsEachAuthoringProblemOnOneLine) {
 }
 
 TEST_F(CatalogueLoading, AMissingListFileKeepsTheOtherListsInTheirPlaces) {
-    assets.Write("catalogue/catalogue.json", R"({ "lists": ["catalogue/girl.json", "catalogue/gone.json", "catalogue/boy_1.json"],
+    assets.Write("catalogue/catalogue.json",
+                 R"({ "lists": ["catalogue/girl.json", "catalogue/gone.json", "catalogue/boy_1.json"],
         "dolls": { "girls": ["dolls/girl.json"], "boys": ["dolls/boy.json", "dolls/boy.json"] } })");
     Start();
     LoadCatalogue(false);

@@ -1,13 +1,12 @@
 // The equip rules of a doll: slot table, displayed copies, the unsaved outfit list.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "game/items/Doll.h"
 #include "game/persistence/Prefs.h"
 #include "game/support/DressUpFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using namespace game;

@@ -1,10 +1,10 @@
 // The item lookups (icon, owner of a tapped sprite) and the hiding rule, on worn copies of the
 // fixture wardrobe.
-#include <gtest/gtest.h>
-
 #include "engine/render/SpriteRenderer.h"
 #include "game/items/Hidden.h"
 #include "game/support/DressUpFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using namespace game;

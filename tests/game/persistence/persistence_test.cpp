@@ -1,11 +1,5 @@
 // The layout of the game's data in the key-value store: the keys, the list encodings, the outfit
 // store and the couple registry.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
 #include "game/persistence/Keys.h"
@@ -13,6 +7,11 @@
 #include "game/persistence/RestoringDollState.h"
 #include "game/persistence/SaveManager.h"
 #include "support/EngineFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using namespace game;
@@ -61,22 +60,32 @@ TEST_F(Store, EveryOperationWritesTheKeysAsTheKeyTableSpellsThem) {
         {"new_couple_pressed", [] { Prefs::new_couple_pressed.Set(0); }, {"new_couple_pressed"}},
         {"save_count", [] { Prefs::save_count.Set(3); }, {"save_count"}},
         {"current_save", [] { Prefs::current_save.Set(3); }, {"current_save"}},
-        {"SaveEquipped", [&] { outfits.SaveEquipped(3, {Item::FromString("Tops_girl_1/Top_1"), Item::FromString("Hair_girl_1/Hair_2")}); },
-         {"alst_EquippedItemsList_couple3_cnt", "alst_EquippedItemsList_couple3_0", "alst_EquippedItemsList_couple3_1"}},
+        {"SaveEquipped",
+         [&] {
+             outfits.SaveEquipped(3, {Item::FromString("Tops_girl_1/Top_1"), Item::FromString("Hair_girl_1/Hair_2")});
+         },
+         {"alst_EquippedItemsList_couple3_cnt", "alst_EquippedItemsList_couple3_0",
+          "alst_EquippedItemsList_couple3_1"}},
         {"SaveItemColorCount", [&] { outfits.SaveItemColorCount("Top_1(Clone)", 0.5f, 3); }, {"Top_1(Clone)_3"}},
         {"SaveEyesPuple", [&] { outfits.SaveEyesPuple("Eyes_1(Clone)", 12, 2); }, {"Eyes_1(Clone)_12"}},
         {"SaveStrList", [] { RestoringDollState::SaveStrList("Names", {"a"}); }, {"alst_Names_cnt", "alst_Names_0"}},
-        {"AddSave", [] { SaveManager::AddSave(2, 1, 0); },
+        {"AddSave",
+         [] { SaveManager::AddSave(2, 1, 0); },
          {"LastSaveIndex", "CoupleIdsLenIntList", "CoupleIds0", "couple1_boy", "couple1_girl", "couple1_pic"}},
-        {"SaveIntList", [] { SaveManager::SaveIntList("P", {5, 6}); }, {"PLenIntList", "P0", "P1"}},
+        {"SaveIntList",
+         [] {
+             SaveManager::SaveIntList("P", {5, 6});
+         },
+         {"PLenIntList", "P0", "P1"}},
         // Exact keys written by the other screens through the constants.
         {"outfit and screen keys",
          [] {
-             for (const char* k : {keys::is_active_doll, keys::group_index, keys::number_doll, keys::enum_boy, keys::hasentered,
-                                   keys::first_l, keys::FirstLaunch, keys::new_item_unlock})
+             for (const char* k : {keys::is_active_doll, keys::group_index, keys::number_doll, keys::enum_boy,
+                                   keys::hasentered, keys::first_l, keys::FirstLaunch, keys::new_item_unlock})
                  PlayerPrefs::SetInt(k, 1);
          },
-         {"is_active_doll", "group_index", "number_doll", "enum_boy", "hasentered", "first_l", "FirstLaunch", "new_item_unlock"}},
+         {"is_active_doll", "group_index", "number_doll", "enum_boy", "hasentered", "first_l", "FirstLaunch",
+          "new_item_unlock"}},
         {"couple and city keys",
          [] {
              for (const char* k : {keys::create_new_couple, keys::ci, keys::citycont, keys::global_city_count})
@@ -85,11 +94,11 @@ TEST_F(Store, EveryOperationWritesTheKeysAsTheKeyTableSpellsThem) {
          {"create_new_couple", "ci", "citycont", "global_city_count"}},
         {"progress keys",
          [] {
-             for (const char* k : {keys::midle_progress, keys::premium_progress, keys::midlegroup, keys::midleitem,
-                                   keys::premiumgroup, keys::premiumitem, keys::unlock_new_midle_item,
-                                   keys::unlock_new_premium_item, keys::crowns, keys::presents, keys::newpresent,
-                                   keys::newenterinarea, keys::First_L, keys::finger_trash, keys::muz,
-                                   keys::userGaleryPermission})
+             for (const char* k :
+                  {keys::midle_progress, keys::premium_progress, keys::midlegroup, keys::midleitem, keys::premiumgroup,
+                   keys::premiumitem, keys::unlock_new_midle_item, keys::unlock_new_premium_item, keys::crowns,
+                   keys::presents, keys::newpresent, keys::newenterinarea, keys::First_L, keys::finger_trash, keys::muz,
+                   keys::userGaleryPermission})
                  PlayerPrefs::SetInt(k, 1);
          },
          {"midle_progress", "premium_progress", "midlegroup", "midleitem", "premiumgroup", "premiumitem",
@@ -97,8 +106,8 @@ TEST_F(Store, EveryOperationWritesTheKeysAsTheKeyTableSpellsThem) {
           "First_L", "finger_trash", "muz", "userGaleryPermission"}},
         {"keys with a couple, doll or group",
          [] {
-             for (const std::string& k : {keys::RewardLock("LockReward5", 0, 3), keys::ManItems(4), keys::GirlItems(4),
-                                          keys::SaveAchive(4)})
+             for (const std::string& k :
+                  {keys::RewardLock("LockReward5", 0, 3), keys::ManItems(4), keys::GirlItems(4), keys::SaveAchive(4)})
                  PlayerPrefs::SetInt(k, 1);
          },
          {"LockReward5_doll_0group_index3", "ManItems4", "GirlItems4", "save_achive_4"}},
@@ -206,7 +215,8 @@ TEST_F(Store, AnElementSplitsIntoExactlyTwoParts) {
 // A corrupt element used to stop the couple start for good; now it is skipped and reported.
 TEST_F(Store, ACorruptOutfitElementIsSkippedWithTheErrorLogged) {
     auto& outfits = RestoringDollState::Inst();
-    RestoringDollState::SaveStrList("EquippedItemsList_couple7", {"Tops_girl_1/Top_1", "Top_2", "Hair_girl_1/Hair_1", "a/b/c"});
+    RestoringDollState::SaveStrList("EquippedItemsList_couple7",
+                                    {"Tops_girl_1/Top_1", "Top_2", "Hair_girl_1/Hair_1", "a/b/c"});
     enginetest::LogCapture log;
     const auto loaded = outfits.LoadEquipped(7);
     EXPECT_EQ(Full(loaded), (std::vector<std::string>{"Tops_girl_1/Top_1", "Hair_girl_1/Hair_1"}));

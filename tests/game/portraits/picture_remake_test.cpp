@@ -2,7 +2,6 @@
 // store and real PNG files: the picture is drawn again from the stored outfit and the card shows
 // it; the store is left as it was; a card whose couple is gone still goes; requests are served one
 // per frame, each couple once.
-#include "app/shell/backg.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
@@ -27,6 +26,7 @@
 #include "game/portraits/CashImageDoll.h"
 #include "game/portraits/CouplePictureRemaker.h"
 #include "game/portraits/DollImgLoading.h"
+#include "shell/presentation/backg.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
@@ -50,7 +50,7 @@ namespace {
 using StoreRows = std::map<std::string, std::pair<int, std::string>>;
 
 class PictureRemake : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetConsole(false);
         CouplePictureRemaker::ForgetAsked();

@@ -1,15 +1,6 @@
 // Couple portraits: the capture into the shared picture and the file, the display holder, the card
 // pictures with a missing file, the lazy sprites and their deferred release; and the picture of a
 // new couple over the packaged dress-up screen.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
@@ -33,6 +24,13 @@
 #include "game/portraits/DynamicUnloader.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 using namespace game;
@@ -96,7 +94,8 @@ protected:
         std::string error;
         ASSERT_TRUE(codec.SavePng(*Solid(4, 4, 10, 200, 10), assets.Path() + "/sprites/kit.png", error)) << error;
         nlohmann::json manifest = {{"version", 1}, {"sprites", nlohmann::json::object()}};
-        manifest["sprites"]["kit/a"] = {{"file", "sprites/kit.png"}, {"rect", {0, 0, 4, 4}}, {"pivot", {2, 2}}, {"pixelsPerUnit", 100}};
+        manifest["sprites"]["kit/a"] = {
+            {"file", "sprites/kit.png"}, {"rect", {0, 0, 4, 4}}, {"pivot", {2, 2}}, {"pixelsPerUnit", 100}};
         assets.Write("sprites/sprites.json", manifest.dump());
     }
 };
@@ -188,7 +187,8 @@ protected:
     void WritePicture(int coupleId) {
         SdlImageCodec codec;
         std::string error;
-        ASSERT_TRUE(codec.SavePng(*Solid(24, 20, 1, 2, 3), DollImgLoading::CreateCoupleImagePath(coupleId), error)) << error;
+        ASSERT_TRUE(codec.SavePng(*Solid(24, 20, 1, 2, 3), DollImgLoading::CreateCoupleImagePath(coupleId), error))
+            << error;
     }
     bool ShowsPicture(const DollImgLoading& l) const {
         return l.imagePrg->GetObject()->ActiveSelf() && !l.imageDef->GetObject()->ActiveSelf();
@@ -325,7 +325,8 @@ TEST_F(NewCouplePicture, IsWrittenOneFrameAfterTheFirstStartAndGoesWithTheCouple
     ASSERT_TRUE(engine->GetResources().DecodeImageFile(file, picture, error)) << error;
     EXPECT_EQ(picture.width, 320) << "the packaged target's size";
     EXPECT_EQ(picture.height, 512);
-    if (const char* keep = std::getenv("BV_KEEP_PORTRAIT")) fs::copy_file(file, keep, fs::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("BV_KEEP_PORTRAIT"))
+        fs::copy_file(file, keep, fs::copy_options::overwrite_existing);
 
     const auto before = fs::last_write_time(file);
     for (int i = 0; i < 10; ++i) engine->Step(1.f / 60);

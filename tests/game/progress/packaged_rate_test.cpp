@@ -1,28 +1,26 @@
 // The packaged rating panel and capture camera over the packaged dress-up screen: the first rating
 // of a new couple, and the scene wiring of the rate button.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneManager.h"
-#include "engine/ui/Button.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
 #include "game/dressup/GameDressUp.h"
 #include "game/portraits/CashImageDoll.h"
 #include "game/portraits/DollImgLoading.h"
 #include "game/progress/Rate.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 using namespace game;
@@ -42,7 +40,8 @@ TEST(PackagedRatePanel, TheFirstRatingOfANewCoupleGivesFiveStarsABadgeAndANewPic
     std::vector<std::string> problems;
     ValidateComponent(*rate, problems);
     for (const auto& problem : problems) ADD_FAILURE() << problem;
-    for (auto& star : rate->stars) EXPECT_TRUE(star->GetComponent<AudioSource>() && star->GetComponent<AudioSource>()->clip);
+    for (auto& star : rate->stars)
+        EXPECT_TRUE(star->GetComponent<AudioSource>() && star->GetComponent<AudioSource>()->clip);
 
     GameDressUp* gd = GameDressUp::Instance.Get();
     ASSERT_NE(gd, nullptr);

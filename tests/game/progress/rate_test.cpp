@@ -1,11 +1,5 @@
 // The rating panel over the screen's outfit check: the stars of each score, the cap, the first
 // rating, badges, the stored outfit and clothes, the reveal timing and sounds; badges on the cards.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
@@ -16,6 +10,11 @@
 #include "game/persistence/RestoringDollState.h"
 #include "game/progress/Achievements.h"
 #include "game/progress/Rate.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using namespace game;
@@ -30,7 +29,8 @@ protected:
         DressUpScene::SetUp();
         // The packaged star chime, so that the stars' sources have a clip to play.
         std::filesystem::create_directories(assets.Path() + "/audio");
-        std::filesystem::copy_file(std::string(BV_ASSET_DIR) + "/audio/star_1.wav", assets.Path() + "/audio/star_1.wav");
+        std::filesystem::copy_file(std::string(BV_ASSET_DIR) + "/audio/star_1.wav",
+                                   assets.Path() + "/audio/star_1.wav");
         ASSERT_TRUE(engineInstance->Scenes().LoadNow("DressUpTest"));
         DressUpContext::Inst().current_couple_id = 3;
         Prefs::current_save.Set(3);
@@ -72,7 +72,6 @@ protected:
         rate->btnEndRate = end;
     }
 
-
     int Shown(const std::vector<Ref<Object>>& row) const {
         int n = 0;
         for (const auto& o : row) n += o->ActiveSelf() ? 1 : 0;
@@ -111,10 +110,33 @@ TEST_F(RatePanel, StarsBadgesAndTheCityCounterForEachScore) {
     };
     const Case cases[] = {
         {"first rating ever, whatever the outfit", 0, {}, {}, 10, 5, 1, 1, true},
-        {"4.5 rounds to 4", 1, {Up("Top_1(Clone)", 1.5f), Mid("Skirt_1(Clone)", 1), Low("Shoes_1(Clone)", 0)}, boyFull, 4, 4, 0, 0, false},
-        {"5.5 rounds to 6, capped at 3 without the girl's top", 1, {Mid("Skirt_1(Clone)", 2.5f), Low("Shoes_1(Clone)", 1)}, boyFull, 3, 3, 0, 1, false},
-        {"7.2 gives five stars and a badge", 1, {Up("Top_1(Clone)", 3), Mid("Skirt_1(Clone)", 1.2f), Low("Shoes_1(Clone)", 1)},
-         {Up("Top_2(Clone)", 1), Mid("Pants_2(Clone)", 1), Low("Shoes_2(Clone)", 0)}, 5, 5, 1, 0, true},
+        {"4.5 rounds to 4",
+         1,
+         {Up("Top_1(Clone)", 1.5f), Mid("Skirt_1(Clone)", 1), Low("Shoes_1(Clone)", 0)},
+         boyFull,
+         4,
+         4,
+         0,
+         0,
+         false},
+        {"5.5 rounds to 6, capped at 3 without the girl's top",
+         1,
+         {Mid("Skirt_1(Clone)", 2.5f), Low("Shoes_1(Clone)", 1)},
+         boyFull,
+         3,
+         3,
+         0,
+         1,
+         false},
+        {"7.2 gives five stars and a badge",
+         1,
+         {Up("Top_1(Clone)", 3), Mid("Skirt_1(Clone)", 1.2f), Low("Shoes_1(Clone)", 1)},
+         {Up("Top_2(Clone)", 1), Mid("Pants_2(Clone)", 1), Low("Shoes_2(Clone)", 0)},
+         5,
+         5,
+         1,
+         0,
+         true},
         {"nothing worn still shows one star", 1, {}, {}, 0, 1, 0, 1, false},
     };
     for (const auto& c : cases) {
@@ -241,7 +263,8 @@ TEST_F(CardBadges, OfBadgesNineToElevenOnlyTheHighestEarnedShows) {
         v.insert(v.end(), more);
         return v;
     };
-    const Case cases[] = {{12, with({11})}, {11, with({10})}, {10, with({9})}, {3, {0, 1, 2}}, {0, {}}, {40, with({11})}};
+    const Case cases[] = {{12, with({11})}, {11, with({10})}, {10, with({9})},
+                          {3, {0, 1, 2}},   {0, {}},          {40, with({11})}};
     ShowAchiveOnPodium* card = Card(5, 12);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);

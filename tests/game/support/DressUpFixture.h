@@ -1,14 +1,6 @@
 #pragma once
 // A headless engine for the dress-up tests: a small sprite kit (a real PNG page and its manifest),
 // the game's fixture files copied into the assets folder, a store, and the catalogue they make.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Image.h"
@@ -19,6 +11,12 @@
 #include "game/items/DressUpContext.h"
 #include "game/persistence/RestoringDollState.h"
 #include "support/EngineFixture.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace dressuptest {
 
@@ -105,8 +103,8 @@ private:
         ASSERT_TRUE(codec.SavePng(page, assets.Path() + "/sprites/kit.png", error)) << error;
         nlohmann::json manifest = {{"version", 1}, {"sprites", nlohmann::json::object()}};
         for (int i = 0; i < 4; ++i)
-            manifest["sprites"][kKit[i]] = {{"file", "sprites/kit.png"}, {"rect", {4 * i, 0, 4, 4}}, {"pivot", {2, 2}},
-                                            {"pixelsPerUnit", 100}};
+            manifest["sprites"][kKit[i]] = {
+                {"file", "sprites/kit.png"}, {"rect", {4 * i, 0, 4, 4}}, {"pivot", {2, 2}}, {"pixelsPerUnit", 100}};
         assets.Write("sprites/sprites.json", manifest.dump());
     }
 };

@@ -1,10 +1,10 @@
 // The provider: the resource it reads, the errors that stop the boot, the packaged configuration.
-#include <gtest/gtest.h>
-
 #include "engine/assets/Resources.h"
 #include "services/config/AppConfigProvider.h"
 #include "services/config/AppStatic.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace services;
 
@@ -32,7 +32,8 @@ void ExpectRefused(const engine::Resources& resources, const std::string& place,
 
 TEST_F(ProviderTest, ReadsTheResourceNamedAfterTheApplication) {
     EXPECT_EQ(AppConfigProvider::ResourceName(), std::string("AppConfig/") + AppStatic::UniqueAppId);
-    WriteConfig(R"({"AppId": "com.glimmerwear.brightvale", "MobileStoreConfigs": {"STORE_GOOGLEPLAY": {"InterstitialColdownSeconds": 29}}})");
+    WriteConfig(
+        R"({"AppId": "com.glimmerwear.brightvale", "MobileStoreConfigs": {"STORE_GOOGLEPLAY": {"InterstitialColdownSeconds": 29}}})");
     engine::Resources resources(dir.Path());
     AppConfigProvider provider(resources);
     const AppConfig* first = &provider.AppConfig();
@@ -62,7 +63,8 @@ TEST_F(ProviderTest, UnknownFieldsAreLogged) {
     engine::Log::SetConsole(false);
     enginetest::LogCapture log;
     AppConfigProvider provider(resources);
-    EXPECT_TRUE(log.HasError("AppConfig/com.glimmerwear.brightvale: /MobileStoreConfigs/STORE_GOOGLEPLAY/Admob_useNPA: unknown field"));
+    EXPECT_TRUE(log.HasError(
+        "AppConfig/com.glimmerwear.brightvale: /MobileStoreConfigs/STORE_GOOGLEPLAY/Admob_useNPA: unknown field"));
     EXPECT_FALSE(provider.TargetStoreConfig().Admob_useNpa);
 }
 

@@ -1,13 +1,12 @@
 // Random and mutated texts through the configuration reader: each one parses or is refused with a
 // ConfigError naming the resource; nothing else escapes. A fixed seed keeps the run repeatable; the
 // libFuzzer target (fuzz/) explores further.
-#include <gtest/gtest.h>
+#include "services/config/AppConfig.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
-
-#include "services/config/AppConfig.h"
 
 using namespace services;
 
@@ -21,17 +20,26 @@ std::string PackagedConfig() {
 }
 
 std::string Mutate(std::string text, std::mt19937& rng) {
-    static const std::string pieces[] = {"{", "}", "[", "]", ",", ":", "\"", "null", "true", "-1", "1e40",
-                                         "3000000000", "\"STORE_X\"", "\"\\u0000\"", "\xff", "0.5", "{}", "[]"};
+    static const std::string pieces[] = {"{",           "}",           "[",    "]",   ",",    ":",
+                                         "\"",          "null",        "true", "-1",  "1e40", "3000000000",
+                                         "\"STORE_X\"", "\"\\u0000\"", "\xff", "0.5", "{}",   "[]"};
     std::uniform_int_distribution<int> op(0, 3);
     const int edits = 1 + static_cast<int>(rng() % 4);
     for (int e = 0; e < edits && !text.empty(); ++e) {
         const size_t at = rng() % text.size();
         switch (op(rng)) {
-            case 0: text[at] = static_cast<char>(rng() & 0xff); break;                  // flip a byte
-            case 1: text.erase(at, 1 + rng() % 16); break;                              // cut
-            case 2: text.insert(at, pieces[rng() % std::size(pieces)]); break;          // insert a token
-            case 3: text.resize(at); break;                                             // truncate
+        case 0:
+            text[at] = static_cast<char>(rng() & 0xff);
+            break; // flip a byte
+        case 1:
+            text.erase(at, 1 + rng() % 16);
+            break; // cut
+        case 2:
+            text.insert(at, pieces[rng() % std::size(pieces)]);
+            break; // insert a token
+        case 3:
+            text.resize(at);
+            break; // truncate
         }
     }
     return text;

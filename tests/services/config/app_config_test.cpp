@@ -1,10 +1,9 @@
 // The configuration record: defaults, every field by name, errors with their place, lookups.
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "services/config/AppConfig.h"
 #include "services/config/TargetStore.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 using namespace services;
 
@@ -50,9 +49,9 @@ TEST(MobileStoreConfig, OmittedFieldsKeepTheirDefaults) {
                            m->Kidoz_waitLoadAfterNormalSeconds, m->Huawei_waitLoadAfterNormalSeconds,
                            m->Yandex_waitLoadAfterNormalSeconds})
         EXPECT_EQ(normal, 1);
-    for (int32_t error : {m->Admob_waitLoadAfterErrorSeconds, m->UnityAds_waitLoadAfterErrorSeconds,
-                          m->Kidoz_waitLoadAfterErrorSeconds, m->Huawei_waitLoadAfterErrorSeconds,
-                          m->Yandex_waitLoadAfterErrorSeconds})
+    for (int32_t error :
+         {m->Admob_waitLoadAfterErrorSeconds, m->UnityAds_waitLoadAfterErrorSeconds, m->Kidoz_waitLoadAfterErrorSeconds,
+          m->Huawei_waitLoadAfterErrorSeconds, m->Yandex_waitLoadAfterErrorSeconds})
         EXPECT_EQ(error, 15);
     EXPECT_EQ(m->Admob_appOpenOrientation, ScreenOrientation::Portrait);
     EXPECT_EQ(m->Account, AccountId::Larkspur);
@@ -73,22 +72,51 @@ TEST(MobileStoreConfig, EveryFieldIsReadUnderItsName) {
     const AppConfig c = Parse(std::string(R"({"MobileStoreConfigs": {"STORE_HUAWEI": )") + kFullStore + "}}");
     const MobileStoreConfig& m = *c.FindStoreConfig(StoreId::STORE_HUAWEI);
     MobileStoreConfig e;
-    e.BannerCheckDelaySeconds = 31; e.InterstitialColdownSeconds = 29; e.Account = AccountId::Moonfield;
-    e.Admob_appIdKey = "a1"; e.Admob_idInterstitial = "a2"; e.Admob_idReward = "a3";
-    e.Admob_idRewardInterstitial = "a4"; e.Admob_idBanner = "a5"; e.Admob_idAppopen = "a6";
-    e.Admob_useAppOpen = true; e.Admob_useSetTagForChildDirectedTreatmentTrue = true; e.Admob_useNpa = true;
-    e.Admob_useMaxContentRatingG = true; e.Admob_waitLoadAfterNormalSeconds = 2; e.Admob_waitLoadAfterErrorSeconds = 16;
-    e.Admob_appOpenOrientation = ScreenOrientation::LandscapeLeft; e.Admob_testDevices = {"d1", "d2"};
-    e.UnityAds_gameId = "u1"; e.UnityAds_idInterstitial = "u2"; e.UnityAds_idReward = "u3"; e.UnityAds_idBanner = "u4";
-    e.UnityAds_useTestMode = true; e.UnityAds_waitLoadAfterNormalSeconds = 3; e.UnityAds_waitLoadAfterErrorSeconds = 17;
-    e.Kidoz_publisherId = "k1"; e.Kidoz_securityToken = "k2"; e.Kidoz_waitLoadAfterNormalSeconds = 4;
+    e.BannerCheckDelaySeconds = 31;
+    e.InterstitialColdownSeconds = 29;
+    e.Account = AccountId::Moonfield;
+    e.Admob_appIdKey = "a1";
+    e.Admob_idInterstitial = "a2";
+    e.Admob_idReward = "a3";
+    e.Admob_idRewardInterstitial = "a4";
+    e.Admob_idBanner = "a5";
+    e.Admob_idAppopen = "a6";
+    e.Admob_useAppOpen = true;
+    e.Admob_useSetTagForChildDirectedTreatmentTrue = true;
+    e.Admob_useNpa = true;
+    e.Admob_useMaxContentRatingG = true;
+    e.Admob_waitLoadAfterNormalSeconds = 2;
+    e.Admob_waitLoadAfterErrorSeconds = 16;
+    e.Admob_appOpenOrientation = ScreenOrientation::LandscapeLeft;
+    e.Admob_testDevices = {"d1", "d2"};
+    e.UnityAds_gameId = "u1";
+    e.UnityAds_idInterstitial = "u2";
+    e.UnityAds_idReward = "u3";
+    e.UnityAds_idBanner = "u4";
+    e.UnityAds_useTestMode = true;
+    e.UnityAds_waitLoadAfterNormalSeconds = 3;
+    e.UnityAds_waitLoadAfterErrorSeconds = 17;
+    e.Kidoz_publisherId = "k1";
+    e.Kidoz_securityToken = "k2";
+    e.Kidoz_waitLoadAfterNormalSeconds = 4;
     e.Kidoz_waitLoadAfterErrorSeconds = 18;
-    e.Huawei_idInterstitial = "h1"; e.Huawei_idReward = "h2"; e.Huawei_idBanner = "h3"; e.Huawei_idSplash = "h4";
-    e.Huawei_splashOrientation = "h5"; e.Huawei_splashTitle = "h6"; e.Huawei_splashSubText = "h7";
-    e.Huawei_useTestMode = true; e.Huawei_waitLoadAfterNormalSeconds = 5; e.Huawei_waitLoadAfterErrorSeconds = 19;
-    e.Yandex_idInterstitial = "y1"; e.Yandex_idReward = "y2"; e.Yandex_idBanner = "y3";
-    e.Yandex_waitLoadAfterNormalSeconds = 6; e.Yandex_waitLoadAfterErrorSeconds = 20;
-    e.BackFill_skippableReward = true; e.DISTRIBUTIONAppId = "dist";
+    e.Huawei_idInterstitial = "h1";
+    e.Huawei_idReward = "h2";
+    e.Huawei_idBanner = "h3";
+    e.Huawei_idSplash = "h4";
+    e.Huawei_splashOrientation = "h5";
+    e.Huawei_splashTitle = "h6";
+    e.Huawei_splashSubText = "h7";
+    e.Huawei_useTestMode = true;
+    e.Huawei_waitLoadAfterNormalSeconds = 5;
+    e.Huawei_waitLoadAfterErrorSeconds = 19;
+    e.Yandex_idInterstitial = "y1";
+    e.Yandex_idReward = "y2";
+    e.Yandex_idBanner = "y3";
+    e.Yandex_waitLoadAfterNormalSeconds = 6;
+    e.Yandex_waitLoadAfterErrorSeconds = 20;
+    e.BackFill_skippableReward = true;
+    e.DISTRIBUTIONAppId = "dist";
     EXPECT_EQ(m, e);
 }
 
@@ -116,11 +144,13 @@ TEST(AppConfig, ReadsTheRecordFields) {
 TEST(AppConfig, UnknownFieldsAreIgnoredWithAWarning) {
     std::vector<std::string> warnings;
     const AppConfig c = Parse(R"({"AppId": "a", "Extra": 1, "MobileStoreConfigs": {"STORE_GOOGLEPLAY":
-        {"Admob_useSetTagForChildDirectedTreatment": true}}})", &warnings);
+        {"Admob_useSetTagForChildDirectedTreatment": true}}})",
+                              &warnings);
     EXPECT_EQ(c.AppId, "a");
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0],
-              "AppConfig/test: /MobileStoreConfigs/STORE_GOOGLEPLAY/Admob_useSetTagForChildDirectedTreatment: unknown field, ignored");
+              "AppConfig/test: /MobileStoreConfigs/STORE_GOOGLEPLAY/Admob_useSetTagForChildDirectedTreatment: unknown "
+              "field, ignored");
     EXPECT_EQ(warnings[1], "AppConfig/test: /Extra: unknown field, ignored");
 }
 
@@ -138,8 +168,10 @@ TEST(AppConfig, ErrorsNameTheResourceAndThePlace) {
         {"{\"AppId\": 5}", "/AppId", "expected a text, found a number"},
         {"{\"MobileStoreConfigs\": []}", "/MobileStoreConfigs", "expected an object"},
         {"{\"MobileStoreConfigs\": {\"STORE_FOO\": {}}}", "/MobileStoreConfigs/STORE_FOO", "unknown store name"},
-        {"{\"MobileStoreConfigs\": {\"store_googleplay\": {}}}", "/MobileStoreConfigs/store_googleplay", "unknown store name"},
-        {"{\"MobileStoreConfigs\": {\"STORE_GOOGLEPLAY\": 1}}", "/MobileStoreConfigs/STORE_GOOGLEPLAY", "expected an object"},
+        {"{\"MobileStoreConfigs\": {\"store_googleplay\": {}}}", "/MobileStoreConfigs/store_googleplay",
+         "unknown store name"},
+        {"{\"MobileStoreConfigs\": {\"STORE_GOOGLEPLAY\": 1}}", "/MobileStoreConfigs/STORE_GOOGLEPLAY",
+         "expected an object"},
         {"{\"MobileStoreConfigs\": {\"STORE_GOOGLEPLAY\": {\"Admob_useNpa\": \"yes\"}}}",
          "/MobileStoreConfigs/STORE_GOOGLEPLAY/Admob_useNpa", "expected true or false, found a string"},
         {"{\"MobileStoreConfigs\": {\"STORE_GOOGLEPLAY\": {\"BannerCheckDelaySeconds\": 1.5}}}",
@@ -183,11 +215,15 @@ TEST(CrossPromoConfig, ListOfTheTargetStoreElseDefaultElseNone) {
         std::optional<std::vector<std::string>> expected;
     };
     const Case cases[] = {
-        {"target store wins", {{TargetStore::StoreId, {"t"}}, {StoreId::DEFAULT, {"d"}}}, std::vector<std::string>{"t"}},
-        {"default when the target has none", {{StoreId::STORE_APPSTORE, {"x"}}, {StoreId::DEFAULT, {"d"}}},
+        {"target store wins",
+         {{TargetStore::StoreId, {"t"}}, {StoreId::DEFAULT, {"d"}}},
+         std::vector<std::string>{"t"}},
+        {"default when the target has none",
+         {{StoreId::STORE_APPSTORE, {"x"}}, {StoreId::DEFAULT, {"d"}}},
          std::vector<std::string>{"d"}},
         {"none without either", {{StoreId::STORE_APPSTORE, {"x"}}}, std::nullopt},
-        {"empty target list is taken as it is", {{TargetStore::StoreId, {}}, {StoreId::DEFAULT, {"d"}}},
+        {"empty target list is taken as it is",
+         {{TargetStore::StoreId, {}}, {StoreId::DEFAULT, {"d"}}},
          std::vector<std::string>{}},
     };
     for (const Case& c : cases) {
@@ -195,8 +231,10 @@ TEST(CrossPromoConfig, ListOfTheTargetStoreElseDefaultElseNone) {
         CrossPromoConfig config;
         config.AvailableCrossPromos = c.lists;
         EXPECT_EQ(config.GetPromosList(), c.expected);
-        if (!c.expected || c.expected->empty()) EXPECT_EQ(config.BackFillAppId(), std::nullopt);
-        else EXPECT_EQ(config.BackFillAppId(), c.expected->front());
+        if (!c.expected || c.expected->empty())
+            EXPECT_EQ(config.BackFillAppId(), std::nullopt);
+        else
+            EXPECT_EQ(config.BackFillAppId(), c.expected->front());
     }
 }
 

@@ -1,11 +1,11 @@
 // The container: creation times, single instances, the ways of making them, injection, errors,
 // and instances that outlive scene loads.
-#include <gtest/gtest.h>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Reflection.h"
 #include "services/container/Container.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace services;
 
@@ -32,7 +32,10 @@ public:
 // Two interfaces, so that the second base sits at an offset from the object.
 class Clock : public IName, public IClock {
 public:
-    Clock() { ++g.made; g.order.push_back("Clock"); }
+    Clock() {
+        ++g.made;
+        g.order.push_back("Clock");
+    }
     int Now() override { return 42; }
     std::string Name() override { return "clock"; }
 };
@@ -100,7 +103,10 @@ class Host : public engine::Component, public IName {
     BV_COMPONENT(Host, engine::Component)
 public:
     void Constuct(IClock* c) { clock = c; }
-    void Awake() override { clockAtAwake = clock != nullptr; ++g.made; }
+    void Awake() override {
+        clockAtAwake = clock != nullptr;
+        ++g.made;
+    }
     std::string Name() override { return GetObject()->Name(); }
     IClock* clock = nullptr;
     bool clockAtAwake = false;
@@ -183,25 +189,35 @@ TEST_F(ContainerTest, ErrorsNameWhatIsWrong) {
         const char* message;
     };
     const Case cases[] = {
-        {"nothing bound", [](Container& c) { (void)c.Resolve<IClock>(); }, "Nothing is bound as (anonymous namespace)::IClock"},
-        {"cycle", [](Container& c) {
+        {"nothing bound", [](Container& c) { (void)c.Resolve<IClock>(); },
+         "Nothing is bound as (anonymous namespace)::IClock"},
+        {"cycle",
+         [](Container& c) {
              c.Bind<CycleA>();
              c.Bind<CycleB>();
              c.Build();
              (void)c.Resolve<CycleA>();
-         }, "Circular dependency: (anonymous namespace)::CycleA -> (anonymous namespace)::CycleB -> (anonymous namespace)::CycleA"},
-        {"bound twice", [](Container& c) {
+         },
+         "Circular dependency: (anonymous namespace)::CycleA -> (anonymous namespace)::CycleB -> (anonymous "
+         "namespace)::CycleA"},
+        {"bound twice",
+         [](Container& c) {
              c.Bind<Clock>().As<IClock>();
              c.Bind<Clock>();
-         }, "bound twice"},
-        {"component without a scene way", [](Container& c) {
+         },
+         "bound twice"},
+        {"component without a scene way",
+         [](Container& c) {
              c.Bind<Needy>().AtStart();
              c.Build();
-         }, "can't be made as a plain object"},
-        {"bind after build", [](Container& c) {
+         },
+         "can't be made as a plain object"},
+        {"bind after build",
+         [](Container& c) {
              c.Build();
              c.Bind<Clock>();
-         }, "after Build"},
+         },
+         "after Build"},
     };
     StartEngine();
     for (const Case& k : cases) {

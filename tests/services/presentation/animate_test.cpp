@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
-#include "services/presentation/Animate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "services/presentation/Animate.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using services::Animate;
 

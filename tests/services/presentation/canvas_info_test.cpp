@@ -1,18 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-#include <string>
-
-#include "services/presentation/CanvasInfo.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "services/presentation/CanvasInfo.h"
 #include "support/EngineFixture.h"
 
-using services::CanvasInfo;
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+
 using engine::CanvasScaler;
 using engine::ScaleMode;
 using engine::ScreenMatchMode;
+using services::CanvasInfo;
 
 namespace {
 
@@ -71,10 +70,14 @@ TEST_F(CanvasInfoTest, ConvertsByTheScalerMode) {
     } cases[] = {
         {"match width", ScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0, 1.08f, 1000 / 1080.f},
         {"match height", ScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 1, 1.92f, 1000 / 1920.f},
-        {"match 0.4 reads as width", ScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0.4f, 1.08f, NAN},
-        {"match 0.5 reads as height", ScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.92f, NAN},
-        {"expand fits the taller side", ScaleMode::ScaleWithScreenSize, ScreenMatchMode::Expand, 0.5f, 1.92f, 1000 / 1920.f},
-        {"shrink fits the wider side", ScaleMode::ScaleWithScreenSize, ScreenMatchMode::Shrink, 0.5f, 1.08f, 1000 / 1080.f},
+        {"match 0.4 reads as width", ScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0.4f, 1.08f,
+         NAN},
+        {"match 0.5 reads as height", ScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.92f,
+         NAN},
+        {"expand fits the taller side", ScaleMode::ScaleWithScreenSize, ScreenMatchMode::Expand, 0.5f, 1.92f,
+         1000 / 1920.f},
+        {"shrink fits the wider side", ScaleMode::ScaleWithScreenSize, ScreenMatchMode::Shrink, 0.5f, 1.08f,
+         1000 / 1080.f},
         {"constant pixel size", ScaleMode::ConstantPixelSize, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 0, 0},
     };
     for (const auto& c : cases) {
@@ -86,7 +89,8 @@ TEST_F(CanvasInfoTest, ConvertsByTheScalerMode) {
         info.Init(*asker);
         EXPECT_NEAR(info.pixels2canvas(), c.pixels2canvas, 1e-5);
         if (std::isnan(c.canvas2pixels))
-            EXPECT_EQ(ErrorOf([&] { (void)info.canvas2pixels(); }), "Code an improved formule for CanvasInfo.canvas2pixels.");
+            EXPECT_EQ(ErrorOf([&] { (void)info.canvas2pixels(); }),
+                      "Code an improved formule for CanvasInfo.canvas2pixels.");
         else
             EXPECT_NEAR(info.canvas2pixels(), c.canvas2pixels, 1e-5);
     }

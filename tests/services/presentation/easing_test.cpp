@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "services/presentation/Easing.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "services/presentation/Easing.h"
 
 namespace Easing = services::Easing;
 
@@ -14,11 +13,21 @@ struct Curve {
     float (*f)(float);
 };
 
-#define CURVES(Family) {#Family ".In", &Easing::Family::In}, {#Family ".Out", &Easing::Family::Out}, \
-                       {#Family ".InOut", &Easing::Family::InOut}
+#define CURVES(Family)                                                                                                 \
+    {#Family ".In", &Easing::Family::In}, {#Family ".Out", &Easing::Family::Out}, {                                    \
+#Family ".InOut", &Easing::Family::InOut                                                                       \
+    }
 const Curve kCurves[] = {
-    {"Linear", &Easing::Linear}, CURVES(Quadratic), CURVES(Cubic),   CURVES(Quartic), CURVES(Quintic),
-    CURVES(Sinusoidal),          CURVES(Exponential), CURVES(Circular), CURVES(Elastic), CURVES(Back),
+    {"Linear", &Easing::Linear},
+    CURVES(Quadratic),
+    CURVES(Cubic),
+    CURVES(Quartic),
+    CURVES(Quintic),
+    CURVES(Sinusoidal),
+    CURVES(Exponential),
+    CURVES(Circular),
+    CURVES(Elastic),
+    CURVES(Back),
     CURVES(Bounce),
 };
 #undef CURVES

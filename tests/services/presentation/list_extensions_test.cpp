@@ -1,17 +1,16 @@
-#include <gtest/gtest.h>
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "services/presentation/ListExtensions.h"
+#include "services/presentation/StringXts.h"
+#include "support/EngineFixture.h"
 
+#include <gtest/gtest.h>
 #include <list>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "services/presentation/ListExtensions.h"
-#include "services/presentation/StringXts.h"
-#include "engine/core/Log.h"
-#include "engine/core/Math.h"
-#include "support/EngineFixture.h"
 
 namespace LX = services::ListExtensions;
 

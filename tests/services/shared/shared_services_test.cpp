@@ -1,15 +1,14 @@
 // The shared services on a running headless engine: main-thread hand-over, focus event, reachability.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
-
 #include "engine/platform/HeadlessWindow.h"
 #include "engine/platform/testing/FakeReachability.h"
 #include "services/shared/ApplicationEventService.h"
 #include "services/shared/ISignalService.h"
 #include "services/shared/MainThreadDispatcher.h"
 #include "support/EngineFixture.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
 
 using namespace services;
 

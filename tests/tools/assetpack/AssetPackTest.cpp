@@ -1,21 +1,18 @@
 // Runs the real brightvale-assetpack (and the real rsvg-convert) on the small fixture beside this file.
-#include <gtest/gtest.h>
+#include "tools/assetpack/PngFile.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "tools/assetpack/PngFile.h"
 
 extern char** environ;
 
@@ -46,8 +43,7 @@ struct ToolRun {
 ToolRun Spawn(const std::vector<std::string>& args, const fs::path& scratch) {
     std::vector<std::string> copy = args;
     std::vector<char*> argv;
-    for (auto& a : copy)
-        argv.push_back(a.data());
+    for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
     posix_spawn_file_actions_t actions;
@@ -95,8 +91,13 @@ protected:
     }
 
     ToolRun Pack(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{std::string(BV_BIN_DIR) + "/brightvale-assetpack", "--src", _src.string(),
-                                      "--out", _out.string(), "--jobs", "2"};
+        std::vector<std::string> args{std::string(BV_BIN_DIR) + "/brightvale-assetpack",
+                                      "--src",
+                                      _src.string(),
+                                      "--out",
+                                      _out.string(),
+                                      "--jobs",
+                                      "2"};
         args.insert(args.end(), extra.begin(), extra.end());
         return Spawn(args, _root);
     }
@@ -114,8 +115,8 @@ protected:
     engine::Bitmap Reference(const std::string& svg, double zoom) {
         const fs::path png = _root / "reference.png";
         const ToolRun r = Spawn({"rsvg-convert", "--zoom", std::to_string(zoom), "--format", "png", "--output",
-                             png.string(), (_src / "art" / svg).string()},
-                            _root);
+                                 png.string(), (_src / "art" / svg).string()},
+                                _root);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return Png(png);
     }
@@ -284,41 +285,60 @@ TEST_F(AssetPackTest, ChangedSettingsRasteriseAgainAtTheNewSize) {
 TEST_F(AssetPackTest, FaultsFailWithOneLineNamingTheFile) {
     struct Case {
         const char* what;
-        std::string file;    // written relative to the source folder ("" writes nothing)
+        std::string file; // written relative to the source folder ("" writes nothing)
         std::string content;
         std::vector<std::string> extraArgs;
         std::vector<std::string> expected; // all must be in the error line
     };
     const Case cases[] = {
-        {"svg rsvg rejects", "art/ui/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"", {},
+        {"svg rsvg rejects",
+         "art/ui/broken.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"",
+         {},
          {"art/ui/broken.svg: error:", "parse error"}},
         {"svg that is not xml", "art/ui/icons/text.svg", "hello", {}, {"art/ui/icons/text.svg: error:"}},
-        {"art.json syntax", "art/ui/art.json", "{\n  \"scale\": 2,\n  \"sprites\": { \"badge\" {} }\n}", {},
+        {"art.json syntax",
+         "art/ui/art.json",
+         "{\n  \"scale\": 2,\n  \"sprites\": { \"badge\" {} }\n}",
+         {},
          {"art/ui/art.json:3:24: error: invalid JSON"}},
-        {"art.json wrong value", "art/ui/art.json", R"({"sprites": {"panel": {"border": [1, 2, 3]}}})", {},
+        {"art.json wrong value",
+         "art/ui/art.json",
+         R"({"sprites": {"panel": {"border": [1, 2, 3]}}})",
+         {},
          {"art/ui/art.json: error: at /sprites/panel/border:"}},
         {"art.json unknown key", "art/ui/art.json", R"({"scael": 2})", {}, {"art/ui/art.json: error: at /scael:"}},
-        {"art.json names no sprite", "art/ui/art.json", R"({"sprites": {"badg": {}}})", {},
+        {"art.json names no sprite",
+         "art/ui/art.json",
+         R"({"sprites": {"badg": {}}})",
+         {},
          {"art/ui/art.json: error: at /sprites/badg:", "ui/badg"}},
-        {"border wider than the canvas", "art/ui/art.json", R"({"scale": 2, "sprites": {"panel": {"border": [50, 0, 40, 0]}}})",
-         {}, {"art/ui/panel.svg: error: border"}},
+        {"border wider than the canvas",
+         "art/ui/art.json",
+         R"({"scale": 2, "sprites": {"panel": {"border": [50, 0, 40, 0]}}})",
+         {},
+         {"art/ui/panel.svg: error: border"}},
         {"missing font", "", "", {"--font", "Title.otf=/nonexistent/Title.otf"}, {"/nonexistent/Title.otf: error:"}},
-        {"output inside the source", "", "", {"--out", (_src / "packed").string()},
+        {"output inside the source",
+         "",
+         "",
+         {"--out", (_src / "packed").string()},
          {"packed: error: must lie outside the asset source folder"}},
-        {"font name leaving fonts/", "", "", {"--font", "../x.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        {"font name leaving fonts/",
+         "",
+         "",
+         {"--font", "../x.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
          {"'../x.ttf'"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(_src);
         fs::copy(BV_ASSETPACK_FIXTURE, _src, fs::copy_options::recursive);
-        if (!c.file.empty())
-            Write(_src / c.file, c.content);
+        if (!c.file.empty()) Write(_src / c.file, c.content);
         const ToolRun run = Pack(c.extraArgs);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        for (const auto& text : c.expected)
-            EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+        for (const auto& text : c.expected) EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
     }
 }
 
@@ -327,7 +347,8 @@ TEST_F(AssetPackTest, AFailedRunLeavesNoManifestPointingAtRepackedPages) {
     // The new sprite moves what is on the ui page; the bad border fails the run after the page is written.
     Write(_src / "art/ui/wide.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="10">
   <rect width="60" height="10" fill="#e85d75"/></svg>)");
-    Write(_src / "art/ui/art.json", R"({"scale": 2, "pixelsPerUnit": 50, "sprites": {"panel": {"border": [60, 0, 60, 0]}}})");
+    Write(_src / "art/ui/art.json",
+          R"({"scale": 2, "pixelsPerUnit": 50, "sprites": {"panel": {"border": [60, 0, 60, 0]}}})");
     ASSERT_EQ(Pack().exitCode, 1);
     EXPECT_FALSE(fs::exists(_out / "sprites/sprites.json"));
 

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <random>
-
 #include "tools/assetpack/AtlasPacker.h"
+
+#include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -13,8 +12,7 @@ std::vector<PackSize> RandomSizes(int count, int minSide, int maxSide, unsigned 
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> side(minSide, maxSide);
     std::vector<PackSize> sizes;
-    for (int i = 0; i < count; ++i)
-        sizes.push_back({side(rng), side(rng)});
+    for (int i = 0; i < count; ++i) sizes.push_back({side(rng), side(rng)});
     return sizes;
 }
 
@@ -57,8 +55,7 @@ TEST(AtlasPacker, PlacementsStayOnTheirPageAndApart) {
             for (size_t j = i + 1; j < c.sizes.size(); ++j) {
                 const auto& a = result.placements[i];
                 const auto& b = result.placements[j];
-                if (a.page != b.page)
-                    continue;
+                if (a.page != b.page) continue;
                 const bool apart = a.x + c.sizes[i].width + 2 <= b.x || b.x + c.sizes[j].width + 2 <= a.x ||
                                    a.y + c.sizes[i].height + 2 <= b.y || b.y + c.sizes[j].height + 2 <= a.y;
                 ASSERT_TRUE(apart) << "sprites " << i << " and " << j;

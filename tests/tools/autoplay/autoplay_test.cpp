@@ -1,21 +1,17 @@
 // The autoplay script language and the tool's run against the real game, headless.
-#include <gtest/gtest.h>
+#include "support/EngineFixture.h"
+#include "tools/autoplay/AutoplayScript.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-
 #include <regex>
 #include <set>
-#include <sstream>
-
 #include <sqlite3.h>
-
-#include "support/EngineFixture.h"
-#include "tools/autoplay/AutoplayScript.h"
+#include <sstream>
+#include <sys/wait.h>
 
 using autoplay::ParseScript;
 using autoplay::Step;
@@ -88,7 +84,8 @@ int RunTool(const std::string& script, const std::string& out, std::string& outp
     settings["remotePriorityBaseUrl"] = "http://127.0.0.1:9";
     dir.Write("overlay/settings.json", settings.dump());
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + BV_BIN_DIR + "/brightvale-autoplay --script " +
-                            dir.Path() + "/s.autoplay --size " + size + " --out " + out + " --data " + data + " --overlay " + dir.Path() + "/overlay 2>&1";
+                            dir.Path() + "/s.autoplay --size " + size + " --out " + out + " --data " + data +
+                            " --overlay " + dir.Path() + "/overlay 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     char buf[512];
     output.clear();
@@ -101,7 +98,9 @@ int RunTool(const std::string& script, const std::string& out, std::string& outp
 TEST(AutoplayTool, PlaysTheGameAndStopsAtAStepThatCannotBeDone) {
     enginetest::TempDir out;
     std::string output;
-    EXPECT_EQ(RunTool("wait 0.2s\nexpect-active Preloader\nshot first\nwait 5.5s\nexpect-active Couples\n", out.Path(), output), 0)
+    EXPECT_EQ(RunTool("wait 0.2s\nexpect-active Preloader\nshot first\nwait 5.5s\nexpect-active Couples\n", out.Path(),
+                      output),
+              0)
         << output;
     EXPECT_TRUE(std::filesystem::exists(out.Path() + "/first.png"));
 
@@ -139,9 +138,9 @@ TEST(AutoplayTool, OneCoupleLeavesExactlyTheKeysOfTheKeyTable) {
     sqlite3_finalize(st);
     sqlite3_close(db);
 
-    for (const char* k : {"alst_EquippedItemsList_couple1_cnt", "CoupleIdsLenIntList", "CoupleIds0", "couple1_girl",
-                          "couple1_boy", "couple1_pic", "save_achive_1", "GirlItems1", "ManItems1", "FirstLaunch",
-                          "LastSaveIndex"})
+    for (const char* k :
+         {"alst_EquippedItemsList_couple1_cnt", "CoupleIdsLenIntList", "CoupleIds0", "couple1_girl", "couple1_boy",
+          "couple1_pic", "save_achive_1", "GirlItems1", "ManItems1", "FirstLaunch", "LastSaveIndex"})
         EXPECT_TRUE(keys.count(k)) << "missing " << k;
     const std::regex allowed(
         "alst_EquippedItemsList_couple1_([0-9]+|cnt)|CoupleIds([0-9]+|LenIntList)|couple1_(boy|girl|pic)|"

@@ -1,10 +1,10 @@
 #include "engine/platform/desktop/AddressRule.h"
 
+#include "engine/core/Log.h"
+
 #include <array>
 #include <cstdio>
 #include <string_view>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

@@ -1,16 +1,15 @@
 #include "engine/platform/desktop/CurlHttpClient.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
+#include <curl/curl.h>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include <curl/curl.h>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -134,8 +133,10 @@ struct CurlHttpClient::Impl {
 
     static void Finish(Transfer& t, HttpResult result, long code, std::string error) {
         t.Release();
-        t.request->Finish(result, code, result == HttpResult::Success || result == HttpResult::ProtocolError
-                                            ? std::move(t.body) : std::string(), std::move(error));
+        t.request->Finish(result, code,
+                          result == HttpResult::Success || result == HttpResult::ProtocolError ? std::move(t.body)
+                                                                                               : std::string(),
+                          std::move(error));
     }
 
     // Sets up and adds the transfer of t.url; false if it ended (and was finished) instead.
@@ -169,7 +170,7 @@ struct CurlHttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(left));
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""); // the cap applies to the decoded body
-        if (t.options.maxBodyBytes > 0) // 0 would mean "no limit" to curl; OnBody still checks
+        if (t.options.maxBodyBytes > 0)                   // 0 would mean "no limit" to curl; OnBody still checks
             curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBodyBytes));
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -220,7 +221,8 @@ struct CurlHttpClient::Impl {
             char* location = nullptr;
             curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
             if (!location) {
-                Finish(t, HttpResult::ProtocolError, status, "HTTP status " + std::to_string(status) + " without a location");
+                Finish(t, HttpResult::ProtocolError, status,
+                       "HTTP status " + std::to_string(status) + " without a location");
                 return false;
             }
             const std::string next = location; // owned by the easy handle, which StartHop frees
@@ -264,8 +266,10 @@ struct CurlHttpClient::Impl {
                 incoming.swap(queued);
             }
             for (auto& t : incoming) {
-                if (t->request->AbortRequested()) Finish(*t, HttpResult::Aborted, 0, "aborted");
-                else if (StartHop(*t)) active.push_back(std::move(t));
+                if (t->request->AbortRequested())
+                    Finish(*t, HttpResult::Aborted, 0, "aborted");
+                else if (StartHop(*t))
+                    active.push_back(std::move(t));
             }
 
             int running = 0;
@@ -314,7 +318,8 @@ std::shared_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url, const H
     }
     for (const auto& [name, value] : options.headers) {
         if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
-            request->Finish(HttpResult::ConnectionError, 0, {}, "refused '" + url + "': malformed header '" + name + "'");
+            request->Finish(HttpResult::ConnectionError, 0, {},
+                            "refused '" + url + "': malformed header '" + name + "'");
             return request;
         }
     }

@@ -11,10 +11,10 @@
 // the code (and the body, if within the cap); more than MaxRedirects redirects is ProtocolError; a
 // body over maxBodyBytes stops the transfer as DataProcessingError. The timeout covers the whole
 // request, redirects included.
+#include "engine/platform/HttpClient.h"
+
 #include <memory>
 #include <string>
-
-#include "engine/platform/HttpClient.h"
 
 namespace engine {
 

@@ -1,5 +1,8 @@
 #include "engine/platform/desktop/DesktopAddressOpener.h"
 
+#include "engine/core/Log.h"
+#include "engine/platform/desktop/AddressRule.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -7,9 +10,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-
-#include "engine/core/Log.h"
-#include "engine/platform/desktop/AddressRule.h"
 
 extern char** environ;
 

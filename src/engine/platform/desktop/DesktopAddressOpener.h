@@ -1,10 +1,10 @@
 #pragma once
 // Opens addresses with the desktop's handler (xdg-open), after the scheme rule of AddressRule.h.
+#include "engine/platform/Device.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/platform/Device.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Device facts on a desktop Linux host.
+#include "engine/platform/Device.h"
+
 #include <string>
 #include <string_view>
-
-#include "engine/platform/Device.h"
 
 namespace engine {
 

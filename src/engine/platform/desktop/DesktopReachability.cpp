@@ -1,14 +1,13 @@
 #include "engine/platform/desktop/DesktopReachability.h"
 
+#include "engine/core/Log.h"
+
 #include <cerrno>
 #include <cstring>
-#include <string>
-
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-
-#include "engine/core/Log.h"
+#include <string>
 
 namespace engine {
 namespace {

@@ -1,14 +1,13 @@
 #include "engine/platform/sdl2/SdlAudioDevice.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <climits>
 #include <cmath>
 #include <cstring>
-
-#include "engine/core/Log.h"
-#include "engine/core/Math.h"
 
 namespace engine {
 namespace {
@@ -208,12 +207,16 @@ bool SdlAudioDevice::SetChannelPaused(ChannelId channel, bool paused) {
     Channel& c = _channels[slot];
     if (c.held == paused) return true;
     if (_open) {
-        if (paused) Mix_Pause(slot);
-        else if (!_paused) Mix_Resume(slot);
+        if (paused)
+            Mix_Pause(slot);
+        else if (!_paused)
+            Mix_Resume(slot);
     } else if (!_paused) {
         const Clock::time_point now = Clock::now();
-        if (paused) c.playedSeconds += std::chrono::duration<double>(now - c.resumedAt).count();
-        else c.resumedAt = now;
+        if (paused)
+            c.playedSeconds += std::chrono::duration<double>(now - c.resumedAt).count();
+        else
+            c.resumedAt = now;
     }
     c.held = paused;
     return true;
@@ -233,8 +236,10 @@ void SdlAudioDevice::SetPaused(bool paused) {
         const Clock::time_point now = Clock::now();
         for (Channel& c : _channels) {
             if (c.held) continue;
-            if (paused) c.playedSeconds += std::chrono::duration<double>(now - c.resumedAt).count();
-            else c.resumedAt = now;
+            if (paused)
+                c.playedSeconds += std::chrono::duration<double>(now - c.resumedAt).count();
+            else
+                c.resumedAt = now;
         }
     }
     _paused = paused;

@@ -7,11 +7,11 @@
 // Channel ids carry a generation: once a channel has been reused, an older id reads as not
 // playing and Stop/SetVolume on it do nothing. A sound started while paused starts paused.
 // Main thread only.
+#include "engine/platform/AudioDevice.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
-
-#include "engine/platform/AudioDevice.h"
 
 namespace engine {
 

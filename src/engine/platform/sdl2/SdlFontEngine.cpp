@@ -1,11 +1,10 @@
 #include "engine/platform/sdl2/SdlFontEngine.h"
 
-#include <cstdint>
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
-#include "engine/core/Log.h"
+#include <cstdint>
 
 namespace engine {
 

@@ -5,12 +5,12 @@
 // glyph cache. Fonts handed out stay usable after the engine is gone. Main thread only.
 // A line with letters its font lacks is measured and drawn whole in the fallback font of the same
 // pixel size (the bold fallback for files named "...Bold..."), when that font has them all.
+#include "engine/platform/FontEngine.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
-
-#include "engine/platform/FontEngine.h"
 
 namespace engine {
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -61,8 +60,8 @@ bool SdlImageCodec::Decode(const std::vector<uint8_t>& bytes, Bitmap& out, std::
     const size_t row = static_cast<size_t>(rgba->w) * 4;
     if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&image.rgba[y * row], static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    row);
+        std::memcpy(&image.rgba[y * row],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, row);
     if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
     out = std::move(image);
     return true;

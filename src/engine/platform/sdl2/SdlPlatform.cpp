@@ -1,7 +1,5 @@
 #include "engine/platform/sdl2/SdlPlatform.h"
 
-#include <SDL.h>
-
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessWindow.h"
 #include "engine/platform/sdl2/SdlAudioDevice.h"
@@ -9,6 +7,8 @@
 #include "engine/platform/sdl2/SdlImageCodec.h"
 #include "engine/platform/sdl2/SdlRenderDevice.h"
 #include "engine/platform/sdl2/SdlWindow.h"
+
+#include <SDL.h>
 
 namespace engine {
 

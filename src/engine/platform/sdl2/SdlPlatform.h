@@ -9,15 +9,15 @@
 // Release textures, fonts and clips before the platform; shutdown goes textures, renderer, window,
 // the rest, then SDL. (Textures that outlive it turn inert rather than crash, fonts and clips
 // still free cleanly, but nothing they do after that is meaningful.)
-#include <memory>
-#include <optional>
-#include <string>
-
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/FontEngine.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/RenderDevice.h"
 #include "engine/platform/Window.h"
+
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace engine {
 

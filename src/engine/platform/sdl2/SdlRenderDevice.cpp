@@ -1,12 +1,11 @@
 #include "engine/platform/sdl2/SdlRenderDevice.h"
 
-#include <SDL.h>
+#include "engine/core/Log.h"
 
+#include <SDL.h>
 #include <cassert>
 #include <cmath>
 #include <cstring>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -131,10 +130,10 @@ bool SdlRenderDevice::Init(SDL_Renderer* renderer, std::string& error) {
 }
 
 SDL_Texture* SdlRenderDevice::MakeScreen(int width, int height, std::string& error) {
-    SDL_Texture* screen =
-        SDL_CreateTexture(_state->renderer, _textureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!screen) error = std::string("cannot make a ") + std::to_string(width) + "x" + std::to_string(height) +
-                         " screen: " + SDL_GetError();
+    SDL_Texture* screen = SDL_CreateTexture(_state->renderer, _textureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!screen)
+        error = std::string("cannot make a ") + std::to_string(width) + "x" + std::to_string(height) +
+                " screen: " + SDL_GetError();
     return screen;
 }
 
@@ -197,8 +196,8 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Bitmap& image) {
     SDL_Texture* texture =
         SDL_CreateTexture(_state->renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!texture) {
-        LogSdlError(("cannot make a " + std::to_string(image.width) + "x" + std::to_string(image.height) + " texture")
-                        .c_str());
+        LogSdlError(
+            ("cannot make a " + std::to_string(image.width) + "x" + std::to_string(image.height) + " texture").c_str());
         return nullptr;
     }
     const int pitch = image.width * 4;
@@ -233,7 +232,8 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateRenderTarget(int width, int heig
     }
     SDL_Texture* texture = SDL_CreateTexture(_state->renderer, _textureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
-        LogSdlError(("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " render target").c_str());
+        LogSdlError(
+            ("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " render target").c_str());
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -263,13 +263,13 @@ void SdlRenderDevice::SetRenderTarget(Texture* target) {
 
 void SdlRenderDevice::Clear(Color color) {
     const float a = Clamp01(color.a);
-    SDL_SetRenderDrawColor(_state->renderer, Color::To8(color.r * a), Color::To8(color.g * a),
-                           Color::To8(color.b * a), Color::To8(a));
+    SDL_SetRenderDrawColor(_state->renderer, Color::To8(color.r * a), Color::To8(color.g * a), Color::To8(color.b * a),
+                           Color::To8(a));
     SDL_RenderClear(_state->renderer);
 }
 
-void SdlRenderDevice::DrawTexture(const Texture& texture, RectI src, RectF dst, float angleDeg, Vec2 pivot,
-                                  Color tint, bool flipX, bool flipY) {
+void SdlRenderDevice::DrawTexture(const Texture& texture, RectI src, RectF dst, float angleDeg, Vec2 pivot, Color tint,
+                                  bool flipX, bool flipY) {
     const auto& tex = static_cast<const SdlTexture&>(texture);
     assert(tex._state == _state && "texture drawn with a device that did not make it");
     if (src.w <= 0 || src.h <= 0 || tint.a <= 0) return;

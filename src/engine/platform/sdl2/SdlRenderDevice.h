@@ -17,12 +17,12 @@
 // - SetRenderTarget resets the clip; an empty clip draws nothing.
 // - ReadPixels reads the part of `area` inside the current target (the image has that size).
 // - Textures belong to the device that made them; main thread only.
+#include "engine/platform/RenderDevice.h"
+#include "engine/platform/sdl2/SdlTexture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/platform/RenderDevice.h"
-#include "engine/platform/sdl2/SdlTexture.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -75,7 +75,7 @@ private:
     SDL_Surface* _surface = nullptr; // headless: what the software renderer is bound to
     Vec2i _screenSize;               // headless
     uint32_t _textureFormat = 0;
-    std::vector<uint8_t> _scratch;   // pixel conversion on upload, kept to avoid reallocating
+    std::vector<uint8_t> _scratch; // pixel conversion on upload, kept to avoid reallocating
 };
 
 } // namespace engine

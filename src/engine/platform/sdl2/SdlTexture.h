@@ -2,10 +2,10 @@
 // A texture of one SdlRenderDevice, owning its SDL_Texture. It is only ever drawn with the device
 // that made it. A texture that outlives its device becomes inert (its SDL texture went with the
 // renderer); release textures before the device all the same.
+#include "engine/platform/RenderDevice.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "engine/platform/RenderDevice.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -17,8 +17,8 @@ class SdlTexture;
 // What a device shares with its textures, so that a texture can tell whether the renderer is
 // still there and whether it is the current target when it goes.
 struct SdlRendererState {
-    SDL_Renderer* renderer = nullptr;  // null once the device is gone
-    SDL_Texture* screen = nullptr;     // headless: the target that stands for the screen
+    SDL_Renderer* renderer = nullptr;   // null once the device is gone
+    SDL_Texture* screen = nullptr;      // headless: the target that stands for the screen
     const SdlTexture* target = nullptr; // current render target, null for the screen
     bool clipOn = false;                // a clip is set on the current target
     RectI clip;                         // that clip; may be empty, which draws nothing
@@ -26,8 +26,8 @@ struct SdlRendererState {
 
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(std::shared_ptr<SdlRendererState> state, SDL_Texture* texture, int width, int height,
-               bool renderTarget, bool opaque);
+    SdlTexture(std::shared_ptr<SdlRendererState> state, SDL_Texture* texture, int width, int height, bool renderTarget,
+               bool opaque);
     ~SdlTexture() override;
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;

@@ -7,19 +7,31 @@ namespace {
 
 KeyCode MapKey(SDL_Keycode key) {
     switch (key) {
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_AC_BACK: return KeyCode::Back;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Enter;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_F1: return KeyCode::F1;
-    case SDLK_F2: return KeyCode::F2;
-    case SDLK_F3: return KeyCode::F3;
-    default: return KeyCode::Other;
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_F1:
+        return KeyCode::F1;
+    case SDLK_F2:
+        return KeyCode::F2;
+    case SDLK_F3:
+        return KeyCode::F3;
+    default:
+        return KeyCode::Other;
     }
 }
 
@@ -113,7 +125,9 @@ void SdlWindow::Translate(const SDL_Event& event, std::vector<RawEvent>& out) {
     using T = RawEvent::Type;
     switch (event.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING: out.push_back(Make(T::Quit)); break;
+    case SDL_APP_TERMINATING:
+        out.push_back(Make(T::Quit));
+        break;
 
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -162,15 +176,20 @@ void SdlWindow::Translate(const SDL_Event& event, std::vector<RawEvent>& out) {
     case SDL_WINDOWEVENT:
         if (event.window.windowID != SDL_GetWindowID(_window)) break;
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(Make(T::FocusGained)); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(Make(T::FocusLost)); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.push_back(Make(T::FocusGained));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.push_back(Make(T::FocusLost));
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             RawEvent e = Make(T::Resized);
             e.size = Size();
             out.push_back(e);
             break;
         }
-        default: break;
+        default:
+            break;
         }
         break;
 
@@ -187,9 +206,12 @@ void SdlWindow::Translate(const SDL_Event& event, std::vector<RawEvent>& out) {
         }
         out.push_back(Make(T::Paused));
         break;
-    case SDL_APP_DIDENTERFOREGROUND: out.push_back(Make(T::Resumed)); break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        out.push_back(Make(T::Resumed));
+        break;
 
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -10,10 +10,10 @@
 // - Key repeats are dropped: KeyDown comes once per press.
 // - Going to the background cancels every pointer still down (PointerCancel), then Paused.
 // The window owns the SDL video subsystem it started; main thread only.
+#include "engine/platform/Window.h"
+
 #include <memory>
 #include <string>
-
-#include "engine/platform/Window.h"
 
 struct SDL_Window;
 union SDL_Event;

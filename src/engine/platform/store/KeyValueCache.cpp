@@ -8,7 +8,8 @@ namespace {
 // Floats compare by bits so that -0 replaces 0 and a NaN is written like any other value.
 bool Same(const KeyValue& a, const KeyValue& b) {
     if (a.index() != b.index()) return false;
-    if (const float* fa = std::get_if<float>(&a)) return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+    if (const float* fa = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
     return a == b;
 }
 

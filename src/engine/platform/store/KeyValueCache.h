@@ -42,8 +42,7 @@ public:
     [[nodiscard]] const std::unordered_map<std::string, KeyValue>& Values() const { return _values; }
 
 private:
-    template <typename T>
-    [[nodiscard]] const T* Find(const std::string& key) const {
+    template <typename T> [[nodiscard]] const T* Find(const std::string& key) const {
         const auto it = _values.find(key);
         return it == _values.end() ? nullptr : std::get_if<T>(&it->second);
     }

@@ -2,10 +2,10 @@
 // The key-value store kept in memory only, for tests. Same semantics as the SQLite store; it
 // keeps a "committed" copy (what a restart would find) and counts the frame-loop calls, so a
 // test can see that its code ends frames and flushes, and what survives a crash.
-#include <unordered_map>
-
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/store/KeyValueCache.h"
+
+#include <unordered_map>
 
 namespace engine {
 

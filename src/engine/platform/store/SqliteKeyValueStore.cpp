@@ -1,16 +1,15 @@
 #include "engine/platform/store/SqliteKeyValueStore.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <sqlite3.h>
 #include <utility>
 #include <vector>
-
-#include <sqlite3.h>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -21,7 +20,8 @@ namespace fs = std::filesystem;
 constexpr int kApplicationId = 0x42564B56; // "BVKV"
 constexpr int kFormatVersion = 1;
 // Compared verbatim with the stored schema; a change of layout comes with a new kFormatVersion.
-constexpr const char* kTableSql = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kTableSql =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -99,7 +99,8 @@ struct SqliteKeyValueStore::Opened {
 SqliteKeyValueStore::Opened SqliteKeyValueStore::TryOpen(const std::string& path) {
     Opened o;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     o.db.reset(raw);
     if (rc != SQLITE_OK) {
         o.reason = ErrorText(raw, rc);
@@ -175,9 +176,11 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::TryOpen(const std::string& path
     // An empty database is a store whose creation was cut short (or a new file): start it afresh.
     const bool fresh = schema.empty() && applicationId == 0 && formatVersion == 0;
     if (!fresh) {
-        if (applicationId != kApplicationId) return corrupt("not a key-value store (application id " + std::to_string(applicationId) + ")");
+        if (applicationId != kApplicationId)
+            return corrupt("not a key-value store (application id " + std::to_string(applicationId) + ")");
         if (formatVersion != kFormatVersion) return corrupt("unknown format version " + std::to_string(formatVersion));
-        if (schema.size() != 1 || schema[0] != std::string("table kv: ") + kTableSql) return corrupt("unexpected schema");
+        if (schema.size() != 1 || schema[0] != std::string("table kv: ") + kTableSql)
+            return corrupt("unexpected schema");
     }
 
     // WAL: a commit appends to the log and only a complete, checksummed transaction counts, so a
@@ -189,13 +192,16 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::TryOpen(const std::string& path
         if (rc != SQLITE_ROW) return fail(rc, "cannot set the journal mode");
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
         if (!name || std::string(name) != "wal")
-            Log::Info("Key-value store " + Quoted(path) + ": write-ahead log unavailable, using journal mode " + (name ? name : "?"));
+            Log::Info("Key-value store " + Quoted(path) + ": write-ahead log unavailable, using journal mode " +
+                      (name ? name : "?"));
     }
-    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc, "cannot set synchronous mode");
+    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc, "cannot set synchronous mode");
 
     if (fresh) {
-        const std::string create = std::string("BEGIN IMMEDIATE; ") + kTableSql + "; PRAGMA application_id=" +
-                                   std::to_string(kApplicationId) + "; PRAGMA user_version=" + std::to_string(kFormatVersion) + "; COMMIT";
+        const std::string create = std::string("BEGIN IMMEDIATE; ") + kTableSql +
+                                   "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                   "; PRAGMA user_version=" + std::to_string(kFormatVersion) + "; COMMIT";
         rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             o.status = IsCorruption(rc) ? OpenStatus::Corrupt : OpenStatus::Failed;
@@ -221,11 +227,13 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::TryOpen(const std::string& path
                 o.cache.Load(std::move(key), static_cast<int32_t>(v));
             } else if (kind == static_cast<int>(KeyValueKind::Float) && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
                 // SQLite stores a NaN as NULL.
-                const float v = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(sqlite3_column_double(s, 2));
+                const float v = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                    : static_cast<float>(sqlite3_column_double(s, 2));
                 o.cache.Load(std::move(key), v);
             } else if (kind == static_cast<int>(KeyValueKind::String) && type == SQLITE_TEXT) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-                o.cache.Load(std::move(key), std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2))));
+                o.cache.Load(std::move(key),
+                             std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2))));
             } else {
                 return corrupt("key " + Quoted(key) + " holds a value of the wrong type");
             }
@@ -236,7 +244,8 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::TryOpen(const std::string& path
     if ((rc = prepare("BEGIN IMMEDIATE", o.begin)) != SQLITE_OK || (rc = prepare("COMMIT", o.commit)) != SQLITE_OK ||
         (rc = prepare("ROLLBACK", o.rollback)) != SQLITE_OK ||
         (rc = prepare("INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)", o.upsert)) != SQLITE_OK ||
-        (rc = prepare("DELETE FROM kv WHERE key = ?1", o.erase)) != SQLITE_OK || (rc = prepare("DELETE FROM kv", o.eraseAll)) != SQLITE_OK)
+        (rc = prepare("DELETE FROM kv WHERE key = ?1", o.erase)) != SQLITE_OK ||
+        (rc = prepare("DELETE FROM kv", o.eraseAll)) != SQLITE_OK)
         return fail(rc, "cannot prepare statements");
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -251,7 +260,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
         if (ec) {
-            Log::Error("Key-value store " + shown + " could not be opened: cannot create folder " + Quoted(folder.string()) + ": " + ec.message());
+            Log::Error("Key-value store " + shown + " could not be opened: cannot create folder " +
+                       Quoted(folder.string()) + ": " + ec.message());
             return nullptr;
         }
     }
@@ -262,11 +272,12 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
         opened = Opened{}; // closes the file before it is renamed
         std::string newPath, error;
         if (!MoveAside(filePath, newPath, error)) {
-            Log::Error("Key-value store " + shown + " is not a valid store (" + reason + ") and could not be moved aside: " + error);
+            Log::Error("Key-value store " + shown + " is not a valid store (" + reason +
+                       ") and could not be moved aside: " + error);
             return nullptr;
         }
-        Log::Error("Key-value store " + shown + " is not a valid store (" + reason + "); moved it to " + Quoted(newPath) +
-                   " and opened a fresh store");
+        Log::Error("Key-value store " + shown + " is not a valid store (" + reason + "); moved it to " +
+                   Quoted(newPath) + " and opened a fresh store");
         opened = TryOpen(filePath);
     }
     if (opened.status != OpenStatus::Ok) {
@@ -277,9 +288,9 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
 }
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::string path, Opened&& opened)
-    : _path(std::move(path)), _cache(std::move(opened.cache)), _db(std::move(opened.db)), _begin(std::move(opened.begin)),
-      _commit(std::move(opened.commit)), _rollback(std::move(opened.rollback)), _upsert(std::move(opened.upsert)),
-      _delete(std::move(opened.erase)), _deleteAll(std::move(opened.eraseAll)) {}
+    : _path(std::move(path)), _cache(std::move(opened.cache)), _db(std::move(opened.db)),
+      _begin(std::move(opened.begin)), _commit(std::move(opened.commit)), _rollback(std::move(opened.rollback)),
+      _upsert(std::move(opened.upsert)), _delete(std::move(opened.erase)), _deleteAll(std::move(opened.eraseAll)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() { Flush(); }
 

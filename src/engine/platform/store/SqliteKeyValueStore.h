@@ -23,11 +23,11 @@
 // and retries at each later EndFrame/Flush.
 //
 // Main thread only: the store does no locking of its own.
-#include <memory>
-#include <string>
-
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/store/KeyValueCache.h"
+
+#include <memory>
+#include <string>
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,8 +1,8 @@
 #pragma once
 // Device facts for tests: every fact is whatever the test sets.
-#include <utility>
-
 #include "engine/platform/Device.h"
+
+#include <utility>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #pragma once
 // Runtime permissions for tests: nothing is granted until the test says so, and a request waits
 // until the test answers it, as the system dialog would.
+#include "engine/platform/Device.h"
+
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "engine/platform/Device.h"
 
 namespace engine {
 

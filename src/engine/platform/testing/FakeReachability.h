@@ -1,9 +1,9 @@
 #pragma once
 // Reachability for tests: whatever the test sets (reachable through the local network at first).
 // Safe to read from SDK stand-in threads while the test changes it.
-#include <atomic>
-
 #include "engine/platform/Device.h"
+
+#include <atomic>
 
 namespace engine {
 

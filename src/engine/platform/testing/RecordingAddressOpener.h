@@ -1,10 +1,10 @@
 #pragma once
 // Address opener for tests: applies the same rule as the desktop opener and records instead of
 // launching anything.
+#include "engine/platform/Device.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/platform/Device.h"
 
 namespace engine {
 

@@ -47,7 +47,10 @@ ChannelId RecordingAudioDevice::Play(const SoundClip& clip, float volume, bool l
     ChannelId id = -1;
     if (_maxChannels > 0) {
         for (ChannelId c = 0; c < _maxChannels; ++c)
-            if (!_channels.contains(c)) { id = c; break; }
+            if (!_channels.contains(c)) {
+                id = c;
+                break;
+            }
     } else {
         id = _next++;
     }
@@ -85,8 +88,10 @@ void RecordingAudioDevice::Advance(float seconds) {
     for (auto it = _channels.begin(); it != _channels.end();) {
         Channel& c = it->second;
         if (!c.paused) c.elapsed += seconds;
-        if (!c.loop && c.elapsed >= c.length) it = _channels.erase(it);
-        else ++it;
+        if (!c.loop && c.elapsed >= c.length)
+            it = _channels.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -2,12 +2,12 @@
 // A sound device for tests: plays nothing, records every call, and lets the test move time on.
 // Clips have the length the test gives them (or the length of a WAV file's data); a non-looping
 // channel plays until it is stopped or `Advance` has moved its unpaused time past the clip's length.
+#include "engine/platform/AudioDevice.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/platform/AudioDevice.h"
 
 namespace engine {
 

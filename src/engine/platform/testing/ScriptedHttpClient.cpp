@@ -14,8 +14,12 @@ std::shared_ptr<HttpRequest> ScriptedHttpClient::Get(const std::string& url, con
         response = ScriptedResponse::ConnectionFailure("no scripted response for " + url);
 
     if (response.body.size() > options.maxBodyBytes) {
-        response = {HttpResult::DataProcessingError, response.code, {}, "response body larger than " +
-                    std::to_string(options.maxBodyBytes) + " bytes", response.delayFrames, response.delaySeconds};
+        response = {HttpResult::DataProcessingError,
+                    response.code,
+                    {},
+                    "response body larger than " + std::to_string(options.maxBodyBytes) + " bytes",
+                    response.delayFrames,
+                    response.delaySeconds};
     }
     if (response.delayFrames <= 0 && response.delaySeconds <= 0) {
         Complete(*request, response);

@@ -1,13 +1,13 @@
 #pragma once
 // HTTP client for tests: answers come from responses the test registers, after a delay in frames
 // or seconds that only Advance() moves on. Main thread only; nothing runs in the background.
+#include "engine/platform/HttpClient.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/platform/HttpClient.h"
 
 namespace engine {
 
@@ -16,8 +16,8 @@ struct ScriptedResponse {
     long code = 200;
     std::string body;
     std::string error;
-    int delayFrames = 0;      // Advance() calls before the answer
-    double delaySeconds = 0;  // seconds summed over Advance() calls before the answer
+    int delayFrames = 0;     // Advance() calls before the answer
+    double delaySeconds = 0; // seconds summed over Advance() calls before the answer
 
     static ScriptedResponse Ok(std::string body) { return {HttpResult::Success, 200, std::move(body), {}}; }
     // An HTTP error status, ended as ProtocolError like the real client does.

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-#include <string>
-#include <vector>
-
-#include "support/EngineFixture.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/ValidatedComponent.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -139,8 +138,7 @@ protected:
         assets.Write("scenes/V.json", R"({"objects": )" + objects + "}");
         ASSERT_TRUE(engineInstance->Scenes().LoadNow("V")) << engineInstance->Scenes().LastError();
     }
-    template <class T>
-    T* Find(const std::string& path) {
+    template <class T> T* Find(const std::string& path) {
         Object* o = World().Find(path);
         return o ? o->GetComponent<T>() : nullptr;
     }
@@ -152,7 +150,8 @@ TEST_F(Validated, AutoLinkTakesTheComponentOfItsOwnObject) {
     Load(R"([{"name": "Linked", "components": [{"type": "Linker"}, {"type": "Helper"}]},
              {"name": "Alone", "components": [{"type": "Linker"}]}])");
     auto* linked = Find<Linker>("/Linked");
-    EXPECT_EQ(linked->seenInSetUp, Find<Helper>("/Linked")) << "filled before its own set-up, even from a later component";
+    EXPECT_EQ(linked->seenInSetUp, Find<Helper>("/Linked"))
+        << "filled before its own set-up, even from a later component";
     EXPECT_EQ(Find<Linker>("/Alone")->helper.Get(), nullptr);
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find("/Alone (Linker) field 'helper'"), std::string::npos) << log.errors[0];
@@ -212,19 +211,17 @@ TEST_F(Validated, WritesOneErrorLinePerProblemUnlessMarked) {
     Load(R"([{"name": "Bad", "components": [{"type": "Strict"}]},
              {"name": "Fine", "components": [{"type": "Lenient"}]}])");
     const std::vector<std::string> expected = {
-        "/Bad (Strict) field 'ref': missing reference",
-        "/Bad (Strict) field 'text': empty text",
-        "/Bad (Strict) field 'items': empty array",
-        "/Bad (Strict) field 'refs[0]': missing element",
-        "/Bad (Strict) field 'count': negative number -1",
-        "/Bad (Strict) field 'speed': zero value",
+        "/Bad (Strict) field 'ref': missing reference",    "/Bad (Strict) field 'text': empty text",
+        "/Bad (Strict) field 'items': empty array",        "/Bad (Strict) field 'refs[0]': missing element",
+        "/Bad (Strict) field 'count': negative number -1", "/Bad (Strict) field 'speed': zero value",
     };
     EXPECT_EQ(log.errors, expected);
     EXPECT_TRUE(Find<Strict>("/Bad")->setUp) << "problems are reported, the set-up still runs";
 }
 
 TEST_F(Validated, TypesAddableAtRunTimeSkipPreparationWhenAdded) {
-    Load(R"([{"name": "Authored", "components": [{"type": "Helper"}, {"type": "LateAdded", "required": "/Authored"}]}])");
+    Load(
+        R"([{"name": "Authored", "components": [{"type": "Helper"}, {"type": "LateAdded", "required": "/Authored"}]}])");
     EXPECT_EQ(Find<LateAdded>("/Authored")->helper.Get(), Find<Helper>("/Authored")) << "from data: prepared as usual";
 
     enginetest::LogCapture log;

@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/platform/desktop/AddressRule.h"
 #include "engine/platform/desktop/DesktopAddressOpener.h"
 #include "engine/platform/testing/RecordingAddressOpener.h"
@@ -6,13 +7,10 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
-#include <thread>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "engine/core/Log.h"
+#include <thread>
+#include <unistd.h>
 
 using engine::DesktopAddressOpener;
 using engine::IsOpenableAddress;

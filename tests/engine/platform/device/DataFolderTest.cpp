@@ -1,17 +1,14 @@
 #include "engine/platform/DataFolder.h"
 
+#include "ScopedEnv.h"
+#include "engine/core/Log.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <unistd.h>
-
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
-
-#include "ScopedEnv.h"
-
-#include "engine/core/Log.h"
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::PersistentDataFolder;
@@ -85,7 +82,10 @@ TEST_F(DataFolderTest, UnusableFolderIsEmptyAndLogged) {
     });
     fs::create_directories(root);
     const std::string file = Root() + "/a_file";
-    { FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
+    {
+        FILE* f = std::fopen(file.c_str(), "w");
+        std::fclose(f);
+    }
     SetPersistentDataFolderOverride(file + "/below");
     EXPECT_EQ(PersistentDataFolder("Studio", "Couple"), "");
     SetPersistentDataFolderOverride("");

@@ -1,18 +1,15 @@
+#include "ScopedEnv.h"
+#include "engine/core/Log.h"
 #include "engine/platform/desktop/DesktopDeviceInfo.h"
 #include "engine/platform/testing/FakeDeviceInfo.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "ScopedEnv.h"
-
-#include "engine/core/Log.h"
+#include <optional>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::DesktopDeviceInfo;
@@ -25,7 +22,8 @@ using devicetest::ScopedEnv;
 class TempFolder {
 public:
     TempFolder() {
-        path = fs::path(testing::TempDir()) / ("bv_device_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+        path =
+            fs::path(testing::TempDir()) / ("bv_device_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -43,12 +41,24 @@ TEST(DesktopDeviceInfo, LocaleFromPosixTable) {
         const char* posix;
         const char* locale;
     } cases[] = {
-        {"de_DE.UTF-8", "de-DE"}, {"en_US", "en-US"},     {"pt_BR.utf8@euro", "pt-BR"},
-        {"fr_FR@euro", "fr-FR"},  {"fr", "fr"},           {"ES_mx", "es-MX"},
-        {"es_419", "es-419"},     {"fil_PH.UTF-8", "fil-PH"}, {"en-GB", "en-GB"},
-        {"C", "en-US"},           {"C.UTF-8", "en-US"},   {"POSIX", "en-US"},
-        {"", "en-US"},            {"e", "en-US"},         {"english_US", "en-US"},
-        {"de_DEU", "en-US"},      {"12_DE", "en-US"},     {"de_", "en-US"},
+        {"de_DE.UTF-8", "de-DE"},
+        {"en_US", "en-US"},
+        {"pt_BR.utf8@euro", "pt-BR"},
+        {"fr_FR@euro", "fr-FR"},
+        {"fr", "fr"},
+        {"ES_mx", "es-MX"},
+        {"es_419", "es-419"},
+        {"fil_PH.UTF-8", "fil-PH"},
+        {"en-GB", "en-GB"},
+        {"C", "en-US"},
+        {"C.UTF-8", "en-US"},
+        {"POSIX", "en-US"},
+        {"", "en-US"},
+        {"e", "en-US"},
+        {"english_US", "en-US"},
+        {"de_DEU", "en-US"},
+        {"12_DE", "en-US"},
+        {"de_", "en-US"},
         {".UTF-8", "en-US"},
     };
     for (const auto& c : cases) EXPECT_EQ(DesktopDeviceInfo::LocaleFromPosix(c.posix), c.locale) << c.posix;
@@ -61,17 +71,15 @@ TEST(DesktopDeviceInfo, LocaleVariablesInPrecedence) {
         const char* lang;
         const char* locale;
     } cases[] = {
-        {"fr_FR.UTF-8", "de_DE", "it_IT", "fr-FR"},
-        {"", "de_DE.UTF-8", "it_IT", "de-DE"},
-        {nullptr, nullptr, "it_IT.UTF-8", "it-IT"},
-        {nullptr, "", "", "en-US"},
-        {nullptr, nullptr, nullptr, "en-US"},
-        {"C", "de_DE", "it_IT", "en-US"},
+        {"fr_FR.UTF-8", "de_DE", "it_IT", "fr-FR"}, {"", "de_DE.UTF-8", "it_IT", "de-DE"},
+        {nullptr, nullptr, "it_IT.UTF-8", "it-IT"}, {nullptr, "", "", "en-US"},
+        {nullptr, nullptr, nullptr, "en-US"},       {"C", "de_DE", "it_IT", "en-US"},
     };
     for (const auto& c : cases) {
         ScopedEnv all("LC_ALL", c.lcAll), messages("LC_MESSAGES", c.lcMessages), lang("LANG", c.lang);
         EXPECT_EQ(DesktopDeviceInfo::LocaleFromEnvironment(), c.locale)
-            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+            << (c.lang ? c.lang : "-");
     }
 }
 

@@ -3,11 +3,10 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-
-#include <gtest/gtest.h>
 
 using engine::DesktopReachability;
 using engine::NetworkReachability;

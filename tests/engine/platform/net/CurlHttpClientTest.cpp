@@ -1,14 +1,13 @@
 #include "engine/platform/desktop/CurlHttpClient.h"
 
-#include <chrono>
-#include <memory>
-#include <thread>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "engine/core/Log.h"
 #include "support/LoopbackHttpServer.h"
+
+#include <chrono>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 using bvtest::LoopbackHttpServer;
 using bvtest::LoopbackRequest;
@@ -208,8 +207,7 @@ TEST(CurlHttpClientRules, LoopbackOnlyForPlainHttp) {
         {"https:/", false},
         {"market://details?id=x", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CurlHttpClient::RefusalReason(c.url, true).empty(), c.allowed) << c.url;
+    for (const auto& c : cases) EXPECT_EQ(CurlHttpClient::RefusalReason(c.url, true).empty(), c.allowed) << c.url;
     EXPECT_FALSE(CurlHttpClient::RefusalReason("http://127.0.0.1/x", false).empty());
     EXPECT_TRUE(CurlHttpClient::RefusalReason("https://example.com/", false).empty());
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Collects the error lines logged while it lives.
+#include "engine/core/Log.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/core/Log.h"
 
 namespace engine::test {
 

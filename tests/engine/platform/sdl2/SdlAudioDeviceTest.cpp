@@ -1,15 +1,14 @@
 #include "engine/platform/sdl2/SdlAudioDevice.h"
 
-#include <gtest/gtest.h>
+#include "LogCapture.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <thread>
-
-#include "LogCapture.h"
 
 namespace engine {
 namespace {
@@ -32,8 +31,8 @@ std::vector<uint8_t> MakeWav(double seconds, uint32_t rate = 22050) {
     Put32(b, 36 + dataBytes);
     b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     Put32(b, 16);
-    Put16(b, 1);        // PCM
-    Put16(b, 1);        // mono
+    Put16(b, 1); // PCM
+    Put16(b, 1); // mono
     Put32(b, rate);
     Put32(b, rate * 2); // bytes per second
     Put16(b, 2);        // block align
@@ -165,8 +164,10 @@ TEST(SdlAudioDevice, NoSoundDeviceMeansOneErrorLineAndSilence) {
         const ChannelId id = audio.Play(*clip, 1, false);
         EXPECT_TRUE(audio.IsPlaying(id));
     }
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "engine/platform/sdl2/SdlFontEngine.h"
 
-#include <gtest/gtest.h>
-
 #include "LogCapture.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -106,7 +106,8 @@ TEST(SdlFontEngine, LinesWithLettersTheFontLacksUseTheFallback) {
     auto comicPlain = plain.Open(kComicBold, 40);
     auto comic = withFallback.Open(kComicBold, 40);
     auto dejaVuBold = plain.Open(kDejaVuBold, 40);
-    ASSERT_TRUE(comicPlain && comic && dejaVuBold) << "fonts-comic-neue and fonts-dejavu-core are installed by scripts/install_deps.sh";
+    ASSERT_TRUE(comicPlain && comic && dejaVuBold)
+        << "fonts-comic-neue and fonts-dejavu-core are installed by scripts/install_deps.sh";
     struct Case {
         const char* text;
         bool fallsBack;
@@ -115,12 +116,15 @@ TEST(SdlFontEngine, LinesWithLettersTheFontLacksUseTheFallback) {
                          Case{"Wähle ein Mädchen", false}, Case{"Lily & Лёва", true}}) {
         SCOPED_TRACE(c.text);
         const Vec2i got = withFallback.Measure(*comic, c.text, false);
-        const Vec2i expected = c.fallsBack ? plain.Measure(*dejaVuBold, c.text, false) : plain.Measure(*comicPlain, c.text, false);
+        const Vec2i expected =
+            c.fallsBack ? plain.Measure(*dejaVuBold, c.text, false) : plain.Measure(*comicPlain, c.text, false);
         EXPECT_EQ(got.x, expected.x);
         EXPECT_EQ(withFallback.RenderLine(*comic, c.text, false).width, expected.x);
     }
     // Malformed UTF-8 is neither read past its end nor taken for a letter the font lacks.
-    for (const std::string& bad : {std::string("ok\xD0"), std::string("\xF0\x9F"), std::string("a\xFF" "b")})
+    for (const std::string& bad : {std::string("ok\xD0"), std::string("\xF0\x9F"),
+                                   std::string("a\xFF"
+                                               "b")})
         EXPECT_EQ(withFallback.Measure(*comic, bad, false).x, plain.Measure(*comicPlain, bad, false).x);
 }
 

@@ -1,12 +1,11 @@
 #include "engine/platform/sdl2/SdlImageCodec.h"
 
-#include <gtest/gtest.h>
+#include "TempDir.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <thread>
-
-#include "TempDir.h"
 
 namespace engine {
 namespace {
@@ -66,7 +65,8 @@ TEST(SdlImageCodec, DecodesJpeg) {
     SdlImageCodec codec;
     Bitmap image;
     std::string error;
-    ASSERT_TRUE(codec.Decode(ReadFile(BV_SOURCE_DIR "/tests/engine/platform/sdl2/fixtures/solid_16x8.jpg"), image, error))
+    ASSERT_TRUE(
+        codec.Decode(ReadFile(BV_SOURCE_DIR "/tests/engine/platform/sdl2/fixtures/solid_16x8.jpg"), image, error))
         << error;
     ASSERT_EQ(image.width, 16);
     ASSERT_EQ(image.height, 8);

@@ -1,14 +1,13 @@
 #include "engine/platform/sdl2/SdlPlatform.h"
 
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
-
 #include "engine/platform/HeadlessWindow.h"
 #include "engine/platform/sdl2/SdlAudioDevice.h"
 #include "engine/platform/sdl2/SdlRenderDevice.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -20,12 +19,16 @@ public:
         const char* old = std::getenv(name);
         _had = old != nullptr;
         if (old) _old = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (_had) setenv(_name, _old.c_str(), 1);
-        else unsetenv(_name);
+        if (_had)
+            setenv(_name, _old.c_str(), 1);
+        else
+            unsetenv(_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;

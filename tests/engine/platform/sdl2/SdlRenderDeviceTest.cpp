@@ -1,13 +1,12 @@
 #include "engine/platform/sdl2/SdlRenderDevice.h"
 
-#include <gtest/gtest.h>
+#include "LogCapture.h"
 
 #include <array>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "LogCapture.h"
 
 namespace engine {
 namespace {
@@ -100,45 +99,63 @@ TEST_F(HeadlessDevice, DrawsPixelsWhereAndHowAsked) {
     const Rgba black{0, 0, 0, 255}, blue{0, 0, 255, 255};
     const RectI whole{0, 0, 4, 4};
     const std::vector<DrawCase> cases = {
-        {"unscaled copy", Color::Black(),
-         [&](SdlRenderDevice& d, const Textures& t) { d.DrawTexture(*t.gradient, whole, {10, 10, 4, 4}, 0, {}, Color::White()); },
+        {"unscaled copy",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.DrawTexture(*t.gradient, whole, {10, 10, 4, 4}, 0, {}, Color::White());
+         },
          {{10, 10, Grad(0, 0)}, {13, 12, Grad(3, 2)}, {9, 10, black}, {14, 10, black}, {10, 14, black}}},
-        {"fractional position snaps without changing the size", Color::Black(),
+        {"fractional position snaps without changing the size",
+         Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
              d.DrawTexture(*t.gradient, whole, {10.4f, 9.6f, 4, 4}, 0, {}, Color::White());
          },
          {{10, 10, Grad(0, 0)}, {13, 13, Grad(3, 3)}, {14, 10, black}, {10, 14, black}, {10, 9, black}}},
-        {"a size off by float noise is the source size", Color::Black(),
+        {"a size off by float noise is the source size",
+         Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
              d.DrawTexture(*t.gradient, whole, {10.502f, 10, 3.995f, 4}, 0, {}, Color::White());
          },
          {{10, 10, black}, {11, 10, Grad(0, 0)}, {14, 10, Grad(3, 0)}, {15, 10, black}}},
-        {"source sub-rectangle", Color::Black(),
-         [&](SdlRenderDevice& d, const Textures& t) { d.DrawTexture(*t.gradient, {2, 1, 2, 2}, {5, 5, 2, 2}, 0, {}, Color::White()); },
+        {"source sub-rectangle",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.DrawTexture(*t.gradient, {2, 1, 2, 2}, {5, 5, 2, 2}, 0, {}, Color::White());
+         },
          {{5, 5, Grad(2, 1)}, {6, 6, Grad(3, 2)}, {7, 5, black}}},
-        {"scaled twice the size", Color::Black(),
-         [&](SdlRenderDevice& d, const Textures& t) { d.DrawTexture(*t.gradient, whole, {10, 10, 8, 8}, 0, {}, Color::White()); },
+        {"scaled twice the size",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.DrawTexture(*t.gradient, whole, {10, 10, 8, 8}, 0, {}, Color::White());
+         },
          {{10, 10, Grad(0, 0)}, {17, 17, Grad(3, 3)}, {17, 10, Grad(3, 0)}, {18, 10, black}, {10, 18, black}}},
-        {"colour tint", Color::Black(),
+        {"colour tint",
+         Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
              d.DrawTexture(*t.white, whole, {0, 0, 4, 4}, 0, {}, Color(1, 0.5f, 0, 1));
          },
          {{1, 1, {255, 128, 0, 255}}}},
-        {"alpha blend over a background", Color(0, 0, 1, 1),
-         [&](SdlRenderDevice& d, const Textures& t) { d.DrawTexture(*t.halfRed, whole, {0, 0, 4, 4}, 0, {}, Color::White()); },
+        {"alpha blend over a background",
+         Color(0, 0, 1, 1),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.DrawTexture(*t.halfRed, whole, {0, 0, 4, 4}, 0, {}, Color::White());
+         },
          {{2, 2, {128, 0, 127, 255}}, {5, 5, blue}}},
-        {"alpha tint on an opaque texture blends", Color::Black(),
+        {"alpha tint on an opaque texture blends",
+         Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
              d.DrawTexture(*t.white, whole, {0, 0, 4, 4}, 0, {}, Color(1, 1, 1, 0.5f));
          },
          {{2, 2, {128, 128, 128, 255}}}},
-        {"the same opaque texture untinted again copies", Color::Black(),
+        {"the same opaque texture untinted again copies",
+         Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
              d.DrawTexture(*t.white, whole, {0, 0, 4, 4}, 0, {}, Color(1, 1, 1, 0.5f));
              d.DrawTexture(*t.white, whole, {0, 0, 4, 4}, 0, {}, Color::White());
          },
          {{2, 2, {255, 255, 255, 255}}}},
-        {"clip rectangle", Color::Black(),
+        {"clip rectangle",
+         Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
              d.SetClip(RectI{12, 12, 10, 10});
              d.DrawTexture(*t.gradient, whole, {10, 10, 4, 4}, 0, {}, Color::White());
@@ -146,7 +163,8 @@ TEST_F(HeadlessDevice, DrawsPixelsWhereAndHowAsked) {
              d.SetClip(std::nullopt);
          },
          {{10, 10, black}, {11, 12, black}, {12, 12, Grad(2, 2)}, {13, 13, Grad(3, 3)}, {1, 1, black}}},
-        {"empty clip draws nothing", Color::Black(),
+        {"empty clip draws nothing",
+         Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
              d.SetClip(RectI{12, 12, 0, 0});
              d.DrawTexture(*t.gradient, whole, {10, 10, 4, 4}, 0, {}, Color::White());
@@ -154,24 +172,35 @@ TEST_F(HeadlessDevice, DrawsPixelsWhereAndHowAsked) {
              d.SetClip(std::nullopt);
          },
          {{12, 12, black}, {0, 0, black}}},
-        {"flip x", Color::Black(),
+        {"flip x",
+         Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
              d.DrawTexture(*t.gradient, whole, {10, 10, 4, 4}, 0, {}, Color::White(), true, false);
          },
          {{10, 10, Grad(3, 0)}, {13, 10, Grad(0, 0)}, {11, 12, Grad(2, 2)}}},
-        {"flip y", Color::Black(),
+        {"flip y",
+         Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
              d.DrawTexture(*t.gradient, whole, {10, 10, 4, 4}, 0, {}, Color::White(), false, true);
          },
          {{10, 10, Grad(0, 3)}, {10, 13, Grad(0, 0)}, {12, 11, Grad(2, 2)}}},
-        {"quarter turn clockwise about the centre", Color::Black(),
-         [&](SdlRenderDevice& d, const Textures& t) { d.DrawTexture(*t.gradient, whole, {10, 10, 4, 4}, 90, {2, 2}, Color::White()); },
+        {"quarter turn clockwise about the centre",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.DrawTexture(*t.gradient, whole, {10, 10, 4, 4}, 90, {2, 2}, Color::White());
+         },
          {{13, 10, Grad(0, 0)}, {10, 10, Grad(0, 3)}, {13, 13, Grad(3, 0)}}},
-        {"opaque fill", Color::Black(),
-         [&](SdlRenderDevice& d, const Textures&) { d.FillRect({3, 3, 4, 4}, Color(0, 1, 0, 1)); },
+        {"opaque fill",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures&) {
+             d.FillRect({3, 3, 4, 4}, Color(0, 1, 0, 1));
+         },
          {{3, 3, {0, 255, 0, 255}}, {6, 6, {0, 255, 0, 255}}, {7, 7, black}, {2, 3, black}}},
-        {"blended fill", Color::Black(),
-         [&](SdlRenderDevice& d, const Textures&) { d.FillRect({0, 0, 8, 8}, Color(1, 1, 1, 0.5f)); },
+        {"blended fill",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures&) {
+             d.FillRect({0, 0, 8, 8}, Color(1, 1, 1, 0.5f));
+         },
          {{4, 4, {128, 128, 128, 255}}}},
     };
     for (const DrawCase& c : cases) {
@@ -179,8 +208,7 @@ TEST_F(HeadlessDevice, DrawsPixelsWhereAndHowAsked) {
         device->Clear(c.background);
         c.draw(*device, textures);
         device->Present();
-        for (const Probe& p : c.probes)
-            EXPECT_TRUE(Near(At(p.x, p.y), p.expected, 3)) << "at " << p.x << "," << p.y;
+        for (const Probe& p : c.probes) EXPECT_TRUE(Near(At(p.x, p.y), p.expected, 3)) << "at " << p.x << "," << p.y;
     }
 }
 

@@ -1,13 +1,12 @@
 // The window's event translation, on SDL's dummy video driver (no display).
 #include "engine/platform/sdl2/SdlWindow.h"
 
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/sdl2/SdlRenderDevice.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {

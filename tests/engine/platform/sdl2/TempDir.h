@@ -1,8 +1,7 @@
 #pragma once
 // A fresh folder per test, removed afterwards.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace engine::test {

@@ -1,16 +1,15 @@
 // Behaviour both stores share: typed values, deletes, and what a restart finds.
-#include <bit>
-#include <cmath>
-#include <functional>
-#include <limits>
-#include <memory>
-#include <optional>
-
-#include <gtest/gtest.h>
-
 #include "StoreTestSupport.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
+
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -42,8 +41,7 @@ struct MemoryBackend {
     }
 };
 
-template <typename Backend>
-class KeyValueStoreTest : public ::testing::Test {
+template <typename Backend> class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(&backend.Store(), nullptr); }
 
@@ -54,8 +52,7 @@ protected:
 using Backends = ::testing::Types<SqliteBackend, MemoryBackend>;
 class BackendNames {
 public:
-    template <typename T>
-    static std::string GetName(int) {
+    template <typename T> static std::string GetName(int) {
         return std::is_same_v<T, SqliteBackend> ? "Sqlite" : "Memory";
     }
 };
@@ -89,24 +86,90 @@ std::vector<TypedCase> TypedCases() {
         {"int max", "imax", setInt(std::numeric_limits<int>::max()), std::numeric_limits<int>::max(), {}, {}},
         {"float", "f", setFloat(1.25f), {}, 1.25f, {}},
         {"float negative zero", "f-0", setFloat(-0.0f), {}, -0.0f, {}},
-        {"float infinity", "finf", setFloat(std::numeric_limits<float>::infinity()), {}, std::numeric_limits<float>::infinity(), {}},
+        {"float infinity",
+         "finf",
+         setFloat(std::numeric_limits<float>::infinity()),
+         {},
+         std::numeric_limits<float>::infinity(),
+         {}},
         {"float NaN", "fnan", setFloat(kNaN), {}, kNaN, {}},
-        {"float smallest", "fden", setFloat(std::numeric_limits<float>::denorm_min()), {}, std::numeric_limits<float>::denorm_min(), {}},
+        {"float smallest",
+         "fden",
+         setFloat(std::numeric_limits<float>::denorm_min()),
+         {},
+         std::numeric_limits<float>::denorm_min(),
+         {}},
         {"float max", "fmax", setFloat(std::numeric_limits<float>::max()), {}, std::numeric_limits<float>::max(), {}},
         {"string", "s", setString("hello"), {}, {}, "hello"},
         {"string empty is a value, not absent", "s0", setString(""), {}, {}, ""},
         {"string with NUL byte", "snul", setString(embeddedNul), {}, {}, embeddedNul},
-        {"string non-ASCII", "sutf", setString("Gr\xC3\xBC\xC3\x9F" "e \xE2\x98\x85"), {}, {}, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x98\x85"},
+        {"string non-ASCII",
+         "sutf",
+         setString("Gr\xC3\xBC\xC3\x9F"
+                   "e \xE2\x98\x85"),
+         {},
+         {},
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x98\x85"},
         {"string long", "slong", setString(longText), {}, {}, longText},
         {"string that reads as SQL", "ssql", setString("'); DELETE FROM kv; --"), {}, {}, "'); DELETE FROM kv; --"},
         {"key that reads as SQL", "k'); DROP TABLE kv; --", setInt(5), 5, {}, {}},
         {"empty key", "", setInt(6), 6, {}, {}},
-        {"string replaces int", "r1", [](IKeyValueStore& s, const std::string& k) { s.SetInt(k, 5); s.SetString(k, "five"); }, {}, {}, "five"},
-        {"float replaces string", "r2", [](IKeyValueStore& s, const std::string& k) { s.SetString(k, "x"); s.SetFloat(k, 0.5f); }, {}, 0.5f, {}},
-        {"int replaces float", "r3", [](IKeyValueStore& s, const std::string& k) { s.SetFloat(k, 0.5f); s.SetInt(k, 9); }, 9, {}, {}},
-        {"negative zero replaces zero", "r4", [](IKeyValueStore& s, const std::string& k) { s.SetFloat(k, 0.0f); s.SetFloat(k, -0.0f); }, {}, -0.0f, {}},
-        {"deleted key", "d", [](IKeyValueStore& s, const std::string& k) { s.SetInt(k, 1); s.DeleteKey(k); }, {}, {}, {}},
-        {"deleted then set again", "d2", [](IKeyValueStore& s, const std::string& k) { s.SetInt(k, 1); s.DeleteKey(k); s.SetString(k, "back"); }, {}, {}, "back"},
+        {"string replaces int",
+         "r1",
+         [](IKeyValueStore& s, const std::string& k) {
+             s.SetInt(k, 5);
+             s.SetString(k, "five");
+         },
+         {},
+         {},
+         "five"},
+        {"float replaces string",
+         "r2",
+         [](IKeyValueStore& s, const std::string& k) {
+             s.SetString(k, "x");
+             s.SetFloat(k, 0.5f);
+         },
+         {},
+         0.5f,
+         {}},
+        {"int replaces float",
+         "r3",
+         [](IKeyValueStore& s, const std::string& k) {
+             s.SetFloat(k, 0.5f);
+             s.SetInt(k, 9);
+         },
+         9,
+         {},
+         {}},
+        {"negative zero replaces zero",
+         "r4",
+         [](IKeyValueStore& s, const std::string& k) {
+             s.SetFloat(k, 0.0f);
+             s.SetFloat(k, -0.0f);
+         },
+         {},
+         -0.0f,
+         {}},
+        {"deleted key",
+         "d",
+         [](IKeyValueStore& s, const std::string& k) {
+             s.SetInt(k, 1);
+             s.DeleteKey(k);
+         },
+         {},
+         {},
+         {}},
+        {"deleted then set again",
+         "d2",
+         [](IKeyValueStore& s, const std::string& k) {
+             s.SetInt(k, 1);
+             s.DeleteKey(k);
+             s.SetString(k, "back");
+         },
+         {},
+         {},
+         "back"},
     };
 }
 
@@ -176,7 +239,7 @@ TEST(MemoryKeyValueStoreTest, CountsFrameCallsAndLosesOnlyUncommittedWritesOnCra
     ASSERT_NE(store.CommittedValue("a"), nullptr);
     EXPECT_EQ(*store.CommittedValue("a"), engine::KeyValue{1});
 
-    store.EndFrame(); // nothing pending: counted as a call, not a commit
+    store.EndFrame();     // nothing pending: counted as a call, not a commit
     store.SetInt("a", 1); // unchanged value: nothing to write
     EXPECT_FALSE(store.HasPendingWrites());
     store.SetString("b", "lost");

@@ -1,18 +1,18 @@
 // The SQLite store's own concerns: the file, damaged files, failed writes.
+#include "engine/platform/store/SqliteKeyValueStore.h"
+
+#include "StoreTestSupport.h"
+
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
 #include <random>
 #include <regex>
-
-#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-
-#include "StoreTestSupport.h"
-#include "engine/platform/store/SqliteKeyValueStore.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ public:
 
     void Exec(const std::string& sql) {
         char* error = nullptr;
-        if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) ADD_FAILURE() << sql << ": " << (error ? error : "?");
+        if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << (error ? error : "?");
         sqlite3_free(error);
     }
     // The stored value of `key` as text, nullopt when the file has no such row.
@@ -84,7 +85,8 @@ protected:
     std::vector<std::string> CorruptCopies() const {
         std::vector<std::string> found;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
-            if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path().string());
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+                found.push_back(entry.path().string());
         return found;
     }
     LogCapture log;
@@ -151,7 +153,8 @@ struct DamageCase {
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
-class SqliteKeyValueStoreDamageTest : public SqliteKeyValueStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+class SqliteKeyValueStoreDamageTest : public SqliteKeyValueStoreTest,
+                                      public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(SqliteKeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreOpened) {
     GetParam().damage(path);
@@ -188,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
     Damage, SqliteKeyValueStoreDamageTest,
     ::testing::Values(
         DamageCase{"RandomBytes", [](const std::string& p) { WriteBytes(p, Garbage(8192)); }},
-        DamageCase{"TextFile", [](const std::string& p) { WriteBytes(p, "these are not the prefs you are looking for\n"); }},
+        DamageCase{"TextFile",
+                   [](const std::string& p) { WriteBytes(p, "these are not the prefs you are looking for\n"); }},
         DamageCase{"HeaderOnly",
                    [](const std::string& p) {
                        MakeStore(p, 10);
@@ -207,8 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
                        bytes.replace(bytes.size() / 2, junk.size(), junk);
                        WriteBytes(p, bytes);
                    }},
-        DamageCase{"OtherProgramsDatabase",
-                   [](const std::string& p) { RawDb(p).Exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('hi')"); }},
+        DamageCase{
+            "OtherProgramsDatabase",
+            [](const std::string& p) {
+                RawDb(p).Exec(
+                    "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('hi')");
+            }},
         DamageCase{"NewerFormatVersion",
                    [](const std::string& p) {
                        MakeStore(p, 3);
@@ -222,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ValueOfTheWrongType",
                    [](const std::string& p) {
                        MakeStore(p, 3);
-                       RawDb(p).Exec("UPDATE kv SET value = 12 WHERE key = 'key1'"); // a string key now holding an integer
+                       RawDb(p).Exec(
+                           "UPDATE kv SET value = 12 WHERE key = 'key1'"); // a string key now holding an integer
                    }},
         DamageCase{"IntegerOutOfRange",
                    [](const std::string& p) {

@@ -1,18 +1,17 @@
 // Kills a writer process at random moments and checks what the store holds afterwards: no frame
 // reported as committed is lost, no frame is applied in part, and the file is never damaged.
-#include <chrono>
-#include <random>
-#include <thread>
-
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "CrashFrame.h"
 #include "StoreTestSupport.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <random>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -110,7 +109,8 @@ TEST(StoreCrashTest, KilledWriterNeverLosesOrTearsAFrame) {
             std::this_thread::sleep_for(std::chrono::microseconds(afterFirstFrame(rng)));
         }
         const int status = writer.Kill();
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer ended by itself, status " << status;
 
         const int reported = writer.LastReported();
         if (reported > 0) {

@@ -1,11 +1,11 @@
 #pragma once
 // Small helpers shared by the store tests: a temporary folder and a capture of log lines.
+#include "engine/core/Log.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "engine/core/Log.h"
 
 namespace store_test {
 

@@ -1,12 +1,11 @@
 // Writes frames to a store until killed: the crash test's victim. After each EndFrame returns,
 // the committed frame number goes to stdout as one line, so the test knows what must survive.
-#include <cstdio>
-#include <string>
-
-#include <unistd.h>
-
 #include "CrashFrame.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,7 +1,5 @@
 // The dress-up screen over the packaged scene and a small test catalogue: the browser, the couple
 // start, the camera, taps and the interstitial.
-#include <gtest/gtest.h>
-
 #include "ads/core/IAdsService.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
@@ -21,6 +19,8 @@
 #include "game/persistence/RestoringDollState.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using namespace game;
@@ -129,7 +129,8 @@ TEST(DressUpBrowser, ContentPanelsAreSizedFromTheTwoAuthoredButtons) {
         int count;
         Vec2 size;
     };
-    for (const Case c : {Case{{100, 0, 0}, 7, {712, 0}}, Case{{0, -120, 0}, 10, {12, 1250}}, Case{{215, 0, 0}, 0, {12, 0}}}) {
+    for (const Case c :
+         {Case{{100, 0, 0}, 7, {712, 0}}, Case{{0, -120, 0}, 10, {12, 1250}}, Case{{215, 0, 0}, 0, {12, 0}}}) {
         const Vec2 s = GameDressUp::PanelSizeFor(c.step, c.count);
         EXPECT_FLOAT_EQ(s.x, c.size.x) << c.count;
         EXPECT_FLOAT_EQ(s.y, c.size.y) << c.count;

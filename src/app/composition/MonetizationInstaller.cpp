@@ -1,0 +1,26 @@
+#include "app/composition/MonetizationInstaller.h"
+
+#include "ads/core/AdsService.h"
+#include "services/config/AppConfigProvider.h"
+#include "services/container/Container.h"
+#include "services/shared/ApplicationEventService.h"
+#include "services/shared/GlobalCoroutinePlayer.h"
+#include "services/shared/ISignalService.h"
+#include "services/shared/MainThreadDispatcher.h"
+
+namespace services {
+
+void MonetizationInstaller::Install(Container& container, const engine::Object* adsService,
+                                    const engine::Object* cheatService, const ServiceSlots& slots) {
+    container.Bind<AppConfigProvider>().As<IAppConfigProvider>().AtStart();
+    container.Bind<ads::AdsService>().As<ads::IAdsService, ads::IAdsDebugInfo>().FromTemplate(adsService).AtStart();
+    if (slots.consentService) slots.consentService(container);
+    if (slots.cheatService) slots.cheatService(container, cheatService);
+    container.Bind<ApplicationEventService>().OnNewSceneObject().AtStart();
+    container.Bind<GlobalCoroutinePlayer>().OnNewSceneObject().OnRequest();
+    container.Bind<MainThreadDispatcher>().As<IMainThreadExecutor>().OnNewSceneObject().OnRequest();
+    if (slots.externalCmdsService) slots.externalCmdsService(container);
+    container.Bind<SignalService>().As<ISignalService>().AtStart();
+}
+
+} // namespace services

@@ -1,9 +1,0 @@
-#include "app/shell/backg.h"
-
-namespace app {
-
-BV_REFLECT(backg) {}
-
-void backg::Start() { BG = GetObject(); }
-
-} // namespace app
