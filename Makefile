@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench demo clean
+.PHONY: all deps configure build run test bench demo sanitize clean
 
 all: build
 
@@ -29,6 +29,12 @@ demo: build
 
 test: build
 	@ctest --preset $(PRESET)
+
+# Every test suite under the address+undefined and the thread sanitizer builds (CI runs `make test`).
+sanitize: deps
+	@for p in asan tsan; do \
+	  cmake --preset $$p >/dev/null && cmake --build build/$$p -j $(JOBS) && ctest --preset $$p || exit 1; \
+	done
 
 bench: build
 	@bash scripts/run_bench.sh $(BUILD)

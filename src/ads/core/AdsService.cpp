@@ -32,20 +32,14 @@ constexpr int kDefaultBannerCheckDelaySeconds = 60;
 std::string Name(AdsType t) { return std::string(AdsTypeName(t)); }
 } // namespace
 
-AdsService::AdsService()
-    : _unusedImplementations(std::make_shared<ImplList>()), _mobileStores{
-                                                                StoreId::STORE_GOOGLEPLAY,   StoreId::STORE_APPSTORE,
-                                                                StoreId::STORE_HUAWEI,       StoreId::STORE_YANDEX,
-                                                                StoreId::STORE_DISTRIBUTION, StoreId::STORE_CRAZY} {
+AdsService::AdsService() : _unusedImplementations(std::make_shared<ImplList>()) {
     _mobileStoreConfig.BannerCheckDelaySeconds = kDefaultBannerCheckDelaySeconds;
 }
 
 AdsService::~AdsService() { Unsubscribe(); }
 
 services::MobileStoreConfig AdsService::StoreConfigFor(StoreId target, const services::AppConfig& config) {
-    static const StoreId kMobile[] = {StoreId::STORE_GOOGLEPLAY, StoreId::STORE_APPSTORE,     StoreId::STORE_HUAWEI,
-                                      StoreId::STORE_YANDEX,     StoreId::STORE_DISTRIBUTION, StoreId::STORE_CRAZY};
-    if (std::find(std::begin(kMobile), std::end(kMobile), target) != std::end(kMobile)) {
+    if (std::find(std::begin(_mobileStores), std::end(_mobileStores), target) != std::end(_mobileStores)) {
         if (const auto* found = config.FindStoreConfig(target)) return *found;
         // The configuration provider refuses such a configuration; a hand-made one still runs.
         engine::Log::Error("AdsService - the configuration has no MobileStoreConfigs record for " +

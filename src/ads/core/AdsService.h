@@ -125,7 +125,10 @@ private:
         char unused = 0;
     };
     Token _debugBannerKey, _otherFullscreenAdIsShowingNow, _appOpenShowingNow, _bannerGeneralPermission;
-    std::vector<services::StoreId> _mobileStores;
+    // The stores whose ad settings come from the configuration's MobileStoreConfigs.
+    static constexpr services::StoreId _mobileStores[] = {
+        services::StoreId::STORE_GOOGLEPLAY, services::StoreId::STORE_APPSTORE,     services::StoreId::STORE_HUAWEI,
+        services::StoreId::STORE_YANDEX,     services::StoreId::STORE_DISTRIBUTION, services::StoreId::STORE_CRAZY};
     engine::RoutineHandle clickWaitForCloseAds;
 
     std::vector<AdsType> _adsTypes;

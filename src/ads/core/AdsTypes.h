@@ -39,10 +39,4 @@ enum class GameTypeId : int32_t { DressUp = 0, Quest = 1 };
 [[nodiscard]] std::string_view AdsTypeName(AdsType type);
 [[nodiscard]] std::string_view AlignName(Align align);
 
-// Interstitial, Reward, RewardedInterstitial and AppOpen.
-[[nodiscard]] constexpr bool IsFullscreen(AdsType type) {
-    return type == AdsType::Interstitial || type == AdsType::Reward || type == AdsType::RewardedInterstitial ||
-           type == AdsType::AppOpen;
-}
-
 } // namespace ads

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "services/config/TargetStore.h"
 #include "services/presentation/Animate.h"
+#include "services/presentation/ColorExtensions.h"
 
 #include <random>
 #include <utility>
@@ -150,14 +151,14 @@ void CrossPromoAdsView::EnableDummy() {
     if (auto* canvas = _dummyCanvas.Get()) canvas->SetActive(true);
     engine::Ref<engine::Image> bg = _dummyBg;
     if (!bg) return;
-    bg->color.a = 0;
+    bg->color = services::ColorExtensions::WithAlpha(bg->color, 0);
     StartRoutine(services::Animate::DoRealTime(kDummyFade, [bg](float, float t) {
-        if (bg) bg->color.a = kDummyAlpha * t;
+        if (bg) bg->color = services::ColorExtensions::WithAlpha(bg->color, kDummyAlpha * t);
     }));
 }
 
 void CrossPromoAdsView::DisableDummy() {
-    if (auto* bg = _dummyBg.Get()) bg->color.a = 0;
+    if (auto* bg = _dummyBg.Get()) bg->color = services::ColorExtensions::WithAlpha(bg->color, 0);
     if (auto* canvas = _dummyCanvas.Get()) canvas->SetActive(false);
 }
 

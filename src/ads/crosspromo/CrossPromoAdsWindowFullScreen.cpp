@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "services/config/TargetStore.h"
 #include "services/presentation/Animate.h"
+#include "services/presentation/ColorExtensions.h"
 #include "services/presentation/Easing.h"
 
 namespace ads {
@@ -48,7 +49,7 @@ void CrossPromoAdsWindowFullScreen::OnEnable() {
         bg->color = {1, 1, 1, 0};
         engine::Ref<engine::Image> bgRef(bg);
         StartRoutine(services::Animate::DoRealTime(kBackdropFade, [bgRef](float, float t) {
-            if (bgRef) bgRef->color.a = kBackdropAlpha * t;
+            if (bgRef) bgRef->color = services::ColorExtensions::WithAlpha(bgRef->color, kBackdropAlpha * t);
         }));
     }
 
@@ -63,7 +64,7 @@ engine::Routine CrossPromoAdsWindowFullScreen::Progress(float seconds) {
     engine::Ref<engine::Button> close = _closeButton;
     if (close) close->GetObject()->localScale = {0, 0, 1};
     if (bar) {
-        bar->color.a = 0.5f;
+        bar->color = services::ColorExtensions::WithAlpha(bar->color, 0.5f);
         bar->fillAmount = 0;
     }
     co_await services::Animate::DoRealTime(seconds, [bar](float, float t) {
@@ -71,7 +72,7 @@ engine::Routine CrossPromoAdsWindowFullScreen::Progress(float seconds) {
     });
     // Both at once: the bar fades in full while the close button grows.
     StartRoutine(services::Animate::DoRealTime(kBarFadeIn, [bar](float, float t) {
-        if (bar) bar->color.a = t;
+        if (bar) bar->color = services::ColorExtensions::WithAlpha(bar->color, t);
     }));
     co_await services::Animate::DoRealTime(kCloseGrow, [close](float, float t) {
         const float s = services::Easing::Back::Out(t);

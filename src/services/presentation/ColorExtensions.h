@@ -1,7 +1,8 @@
 #pragma once
+// Small colour helpers shared by the in-house ad windows and the game.
 #include "engine/core/Math.h"
 
-namespace game {
+namespace services {
 
 struct ColorExtensions {
     // The colour with its alpha replaced.
@@ -10,4 +11,4 @@ struct ColorExtensions {
     }
 };
 
-} // namespace game
+} // namespace services

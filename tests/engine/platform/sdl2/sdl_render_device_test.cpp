@@ -1,6 +1,5 @@
-#include "engine/platform/sdl2/SdlRenderDevice.h"
-
 #include "LogCapture.h"
+#include "engine/platform/sdl2/SdlRenderDevice.h"
 
 #include <array>
 #include <functional>

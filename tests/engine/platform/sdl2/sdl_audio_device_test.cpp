@@ -1,6 +1,5 @@
-#include "engine/platform/sdl2/SdlAudioDevice.h"
-
 #include "LogCapture.h"
+#include "engine/platform/sdl2/SdlAudioDevice.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,7 +1,6 @@
 // The SQLite store's own concerns: the file, damaged files, failed writes.
-#include "engine/platform/store/SqliteKeyValueStore.h"
-
 #include "StoreTestSupport.h"
+#include "engine/platform/store/SqliteKeyValueStore.h"
 
 #include <csignal>
 #include <fstream>

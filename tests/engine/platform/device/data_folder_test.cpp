@@ -1,7 +1,6 @@
-#include "engine/platform/DataFolder.h"
-
 #include "ScopedEnv.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,5 @@
-#include "engine/platform/desktop/CurlHttpClient.h"
-
 #include "engine/core/Log.h"
+#include "engine/platform/desktop/CurlHttpClient.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <chrono>

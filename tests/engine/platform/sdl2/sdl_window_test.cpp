@@ -1,8 +1,7 @@
 // The window's event translation, on SDL's dummy video driver (no display).
-#include "engine/platform/sdl2/SdlWindow.h"
-
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/sdl2/SdlRenderDevice.h"
+#include "engine/platform/sdl2/SdlWindow.h"
 
 #include <SDL.h>
 #include <cstdlib>

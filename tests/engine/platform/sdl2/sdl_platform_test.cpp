@@ -1,7 +1,6 @@
-#include "engine/platform/sdl2/SdlPlatform.h"
-
 #include "engine/platform/HeadlessWindow.h"
 #include "engine/platform/sdl2/SdlAudioDevice.h"
+#include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/sdl2/SdlRenderDevice.h"
 
 #include <SDL.h>

@@ -1,6 +1,5 @@
-#include "engine/platform/sdl2/SdlFontEngine.h"
-
 #include "LogCapture.h"
+#include "engine/platform/sdl2/SdlFontEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
-#include "engine/platform/sdl2/SdlImageCodec.h"
-
 #include "TempDir.h"
+#include "engine/platform/sdl2/SdlImageCodec.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
