@@ -1,7 +1,9 @@
 // The adapter contract's building blocks: the do-nothing adapter, the logging and ad-unit bases,
 // and the set builder per store.
 #include "ads/core/ADummyAdsImplementation.h"
+#include "ads/core/AdsAdapterRegistry.h"
 #include "ads/core/AdsImplementationsSetBuilder.h"
+#include "ads/core/AdsService.h"
 #include "ads/core/BaseAdScript.h"
 #include "ads/crosspromo/BackFillImplementation.h"
 #include "engine/core/Object.h"
@@ -105,6 +107,30 @@ TEST(AdsSetBuilder, EachStoreGetsItsSet) {
     EXPECT_EQ(backfill->PriorityId(), "backfill");
     EXPECT_EQ(backfill->Description(), "");
     EXPECT_FALSE(backfill->IsReadyForShow(ads::AdsType::Reward)) << "nothing is ready before Init";
+}
+
+// The ad core names no adapter: the in-house ones are found in the registry by their priority ids,
+// say through the contract that they are in-house, and an id can't be taken twice.
+TEST(AdsAdapterRegistry, AdaptersAreFoundByPriorityIdAndSayWhetherTheyAreInHouse) {
+    for (const char* id : {"backfill", "crosspromo"}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(ads::AdsAdapterRegistry::Has(id));
+        const auto made = ads::AdsAdapterRegistry::Make(id, {});
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->PriorityId(), id);
+        EXPECT_TRUE(made->IsInHouse());
+        EXPECT_FALSE(ads::AdsService::IsRealAd(made.get()));
+    }
+    TestDummy network;
+    EXPECT_FALSE(network.IsInHouse());
+    EXPECT_TRUE(ads::AdsService::IsRealAd(&network));
+    EXPECT_EQ(ads::AdsAdapterRegistry::Make("no_such_network", {}), nullptr);
+
+    enginetest::LogCapture log;
+    EXPECT_FALSE(ads::AdsAdapterRegistry::Register(
+        "backfill", [](const ads::AdapterContext&) { return std::make_shared<TestDummy>(); }));
+    EXPECT_TRUE(log.HasError("a second adapter for the priority id 'backfill' is refused"));
+    EXPECT_EQ(ads::AdsAdapterRegistry::Make("backfill", {})->ImplId(), "BackFill") << "the first maker stays";
 }
 
 } // namespace
