@@ -47,24 +47,24 @@ bool TouchScreen::IsOverUi(Vec2 position) const {
 void TouchScreen::TouchBegan(Vec3 p) {
     vTouchStart = vTouchLastPos = p;
     bIsDragging = false;
-    if (!IsOverUi(p.XY())) OnTouchDownEvent.Invoke(p);
+    if (!IsOverUi(p.XY())) OnTouchDownEvent.Raise(p);
 }
 
 void TouchScreen::Moved(Vec3 p, bool mouse) {
     const Vec3 d = p - vTouchStart;
     if (!bIsDragging && d.x * d.x + d.y * d.y > tapTolerancePixels * tapTolerancePixels) bIsDragging = true;
-    if (bIsDragging) OnDragEvent.Invoke(p - vTouchLastPos, p);
+    if (bIsDragging) OnDragEvent.Raise(p - vTouchLastPos, p);
     if (!mouse || bIsDragging) vTouchLastPos = p;
 }
 
 void TouchScreen::Ended(Vec3 p, bool mouse) {
     const bool overUi = IsOverUi(p.XY());
-    if (!overUi) OnTouchUpEvent.Invoke(p);
+    if (!overUi) OnTouchUpEvent.Raise(p);
     if (bIsDragging) {
-        if (!mouse || !overUi) OnDragEvent.Invoke(p - vTouchLastPos, p);
+        if (!mouse || !overUi) OnDragEvent.Raise(p - vTouchLastPos, p);
         bIsDragging = false;
     } else if (!overUi) {
-        OnTapEvent.Invoke(p);
+        OnTapEvent.Raise(p);
     }
 }
 
@@ -91,7 +91,7 @@ void TouchScreen::Update() {
             break;
         case TouchPhase::Canceled:
             bIsDragging = false;
-            if (!IsOverUi(p.XY())) OnCanceledTapEvent.Invoke();
+            if (!IsOverUi(p.XY())) OnCanceledTapEvent.Raise();
             break;
         case TouchPhase::Stationary:
             break;
