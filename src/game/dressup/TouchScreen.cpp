@@ -7,8 +7,6 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/UiSystem.h"
 
 #include <cmath>
 
@@ -35,13 +33,10 @@ void TouchScreen::OnAwake() {
 }
 
 bool TouchScreen::IsOverUi(Vec2 position) const {
+    // Every canvas counts, for touches and the mouse alike: a panel on a canvas of its own (the
+    // rating panel) covers the dolls just as the screen's canvas does.
     World* w = World::Current();
-    if (!w) return false;
-    for (Graphic* g : RaycastUi(*w, position)) {
-        // Touches ask the root canvas only; the mouse asks every canvas.
-        if (!rootUICanvas || g->GetObject()->IsChildOf(rootUICanvas->GetObject())) return true;
-    }
-    return false;
+    return w && EventSystem::IsPointerOverUi(*w, position);
 }
 
 void TouchScreen::TouchBegan(Vec3 p) {

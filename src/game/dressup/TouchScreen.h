@@ -1,6 +1,7 @@
 #pragma once
 // Taps and drags on the dress-up screen outside the UI: the first touch, or the left mouse button
-// when there is no touch. A press over the UI raises nothing, so buttons never also tap a doll.
+// when there is no touch. A press over the UI (any canvas: the screen's own, a panel shown over it)
+// raises nothing, so buttons and panels never also tap a doll below them.
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Signal.h"
