@@ -1,6 +1,9 @@
 // Signals and their subscriptions: order, changes while raising, and subscriptions that end on
-// their own, are moved, or outlive their signal.
+// their own, are moved, or outlive their signal; the engine's window signals.
 #include "engine/core/Signal.h"
+#include "engine/platform/HeadlessWindow.h"
+#include "engine/platform/store/MemoryKeyValueStore.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -112,4 +115,31 @@ TEST(Signal, SubscriptionsAreMovedEndedByAssignmentAndMayOutliveTheSignal) {
     EXPECT_EQ(got, (std::vector<int>{1, 20, 30}));
     EXPECT_FALSE(kept.Active()); // its signal is gone
     kept.Reset();
+}
+
+class EngineSignals : public enginetest::EngineTest {};
+
+TEST_F(EngineSignals, WindowFocusAndPauseRaiseTheirSignalsThePauseAfterTheStoreIsSaved) {
+    auto window = std::make_unique<engine::HeadlessWindow>(engine::Vec2i{540, 960});
+    engine::HeadlessWindow* win = window.get();
+    auto store = std::make_unique<engine::MemoryKeyValueStore>();
+    engine::MemoryKeyValueStore* kv = store.get();
+    engine::Platform p;
+    p.window = std::move(window);
+    p.store = std::move(store);
+    engine::Engine& e = StartEngine(std::move(p));
+    std::vector<std::string> got;
+    Subscription focus = e.OnFocus().Subscribe([&](bool on) { got.push_back(on ? "focus" : "blur"); });
+    Subscription pause = e.OnPause().Subscribe([&](bool paused) {
+        if (!paused)
+            got.push_back("resume");
+        else
+            got.push_back(kv->FlushCalls() > 0 ? "pause, store saved" : "pause");
+    });
+    for (auto type : {engine::RawEvent::Type::FocusLost, engine::RawEvent::Type::Paused,
+                      engine::RawEvent::Type::Resumed, engine::RawEvent::Type::FocusGained})
+        win->Inject({type});
+    Frames(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"blur", "pause, store saved", "resume", "focus"}));
+    EXPECT_TRUE(e.HasFocus());
 }
