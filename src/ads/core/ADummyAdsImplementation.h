@@ -19,16 +19,16 @@ public:
     [[nodiscard]] engine::Vec2 GetBannerSize() const override { return {0, 0}; }
     [[nodiscard]] bool AppOpen_IsPaused() const override { return _appOpenIsPaused; }
     void SetAppOpen_IsPaused(bool paused) override { _appOpenIsPaused = paused; }
-    services::Signal<>& AppOpen_OnBeforeShow() override { return _onBeforeShow; }
-    services::Signal<>& AppOpen_OnAfterClose() override { return _onAfterClose; }
+    engine::Signal<>& AppOpen_OnBeforeShow() override { return _onBeforeShow; }
+    engine::Signal<>& AppOpen_OnAfterClose() override { return _onAfterClose; }
     [[nodiscard]] bool IsReadyForShow(AdsType) const override { return false; }
     [[nodiscard]] bool IsExecutionNow(AdsType) const override { return false; }
     void Dispose() override {}
 
 private:
     bool _appOpenIsPaused = false;
-    services::Signal<> _onBeforeShow;
-    services::Signal<> _onAfterClose;
+    engine::Signal<> _onBeforeShow;
+    engine::Signal<> _onAfterClose;
 };
 
 } // namespace ads

@@ -36,7 +36,7 @@ AdsService::AdsService() : _unusedImplementations(std::make_shared<ImplList>()) 
     _mobileStoreConfig.BannerCheckDelaySeconds = kDefaultBannerCheckDelaySeconds;
 }
 
-AdsService::~AdsService() { Unsubscribe(); }
+AdsService::~AdsService() = default;
 
 services::MobileStoreConfig AdsService::StoreConfigFor(StoreId target, const services::AppConfig& config) {
     if (std::find(std::begin(_mobileStores), std::end(_mobileStores), target) != std::end(_mobileStores)) {
@@ -122,9 +122,8 @@ void AdsService::Init(const std::vector<AdsType>& adsTypes) {
 void AdsService::InitAndUse(const ImplPtr& implementation, bool useNow) {
     if (!implementation) return;
     implementation->Init(_adsTypes);
-    const int before = implementation->AppOpen_OnBeforeShow().Subscribe([this] { AppOpen_BeforeShow(); });
-    const int after = implementation->AppOpen_OnAfterClose().Subscribe([this] { AppOpen_AfterClose(); });
-    _subscriptions.push_back({implementation, {before, after}});
+    _subscriptions.push_back(implementation->AppOpen_OnBeforeShow().Subscribe([this] { AppOpen_BeforeShow(); }));
+    _subscriptions.push_back(implementation->AppOpen_OnAfterClose().Subscribe([this] { AppOpen_AfterClose(); }));
     implementation->SetAppOpen_IsPaused(_paused.count(AdsType::AppOpen) > 0);
     if (useNow) _usedImplementations.push_back(implementation);
 }
@@ -133,17 +132,7 @@ void AdsService::PrewarmImplementations(const ImplList& list) {
     for (const auto& impl : list) InitAndUse(impl, false);
 }
 
-void AdsService::Unsubscribe() {
-    for (auto& [weak, ids] : _subscriptions) {
-        if (auto impl = weak.lock()) {
-            impl->AppOpen_OnBeforeShow().Unsubscribe(ids.first);
-            impl->AppOpen_OnAfterClose().Unsubscribe(ids.second);
-        }
-    }
-    _subscriptions.clear();
-}
-
-void AdsService::OnDestroy() { Unsubscribe(); }
+void AdsService::OnDestroy() { _subscriptions.clear(); }
 
 // --- selection ----------------------------------------------------------------------------------
 

@@ -56,7 +56,7 @@ public:
     [[nodiscard]] static bool IsRealAd(const IAdsImplementation* implementation);
 
     // IAdsService
-    services::Signal<>& OnBannerStateUpdated() override { return _onBannerStateUpdated; }
+    engine::Signal<>& OnBannerStateUpdated() override { return _onBannerStateUpdated; }
     void Init(const std::vector<AdsType>& adsTypes) override;
     void ShowReward(BoolCallback closeCallback) override;
     void ShowRewardedInterstitial(BoolCallback closeCallback) override;
@@ -107,7 +107,6 @@ private:
     [[nodiscard]] ImplPtr FirstReady(AdsType type) const;
     [[nodiscard]] ImplPtr FirstExecuting(AdsType type) const;
     void SetAppOpenPausedOnUsed(bool paused);
-    void Unsubscribe();
 
     ImplList _implementations;
     std::shared_ptr<ImplList> _unusedImplementations;
@@ -117,7 +116,7 @@ private:
     services::Container* _diContainer = nullptr;
     services::MobileStoreConfig _mobileStoreConfig;
     bool _isBannerShowedFactualy = false;
-    services::Signal<> _onBannerStateUpdated;
+    engine::Signal<> _onBannerStateUpdated;
     std::map<AdsType, std::set<Suspender>> _paused;
     bool _isAnyFullscreenAdsShowing = false;
     // The service's own suspenders: distinct objects, compared by address.
@@ -133,8 +132,8 @@ private:
 
     std::vector<AdsType> _adsTypes;
     engine::Ref<services::GlobalCoroutinePlayer> _corPlayer;
-    // Adapter event subscriptions, dropped when the service goes.
-    std::vector<std::pair<std::weak_ptr<IAdsImplementation>, std::pair<int, int>>> _subscriptions;
+    // Adapter event subscriptions, ended when the service goes.
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 } // namespace ads

@@ -33,7 +33,7 @@ void BaseAdScript::CallInMainThread(std::function<void()> action) {
         engine::Log::Error(ScriptName() + " - no main-thread executor: Init must give one");
         return;
     }
-    mainThreadExecutor->ExecuteInMainThread(std::move(action));
+    mainThreadExecutor->ExecuteInMainThread(_life.Bind(std::move(action)));
 }
 
 } // namespace ads

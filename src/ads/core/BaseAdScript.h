@@ -5,6 +5,7 @@
 #include "ads/core/AdsTypes.h"
 #include "ads/core/BaseLogScript.h"
 #include "engine/core/Component.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -36,7 +37,8 @@ public:
     // Runs `action` after `seconds` of real time (the game's time scale does not matter).
     engine::RoutineHandle Wait(float seconds, std::function<void()> action);
     static engine::Routine CorWait(float seconds, std::function<void()> action);
-    // Hands `action` to the main thread; safe from any thread.
+    // Hands `action` to the main thread; safe from any thread while the unit lives. An action
+    // still queued when the unit goes is dropped.
     void CallInMainThread(std::function<void()> action);
 
     const AdsType adsType;
@@ -44,6 +46,9 @@ public:
 protected:
     engine::Ref<engine::Component> coroutinePlayer;
     services::IMainThreadExecutor* mainThreadExecutor = nullptr;
+
+private:
+    engine::Lifetime _life;
 };
 
 } // namespace ads

@@ -10,7 +10,7 @@
 //   Adapters without them answer false to AppOpen_IsPaused, ignore the setter, never raise the events.
 #include "ads/core/AdsTypes.h"
 #include "engine/core/Math.h"
-#include "services/shared/Signal.h"
+#include "engine/core/Signal.h"
 
 #include <functional>
 #include <memory>
@@ -46,8 +46,8 @@ public:
     [[nodiscard]] virtual engine::Vec2 GetBannerSize() const = 0;
     [[nodiscard]] virtual bool AppOpen_IsPaused() const = 0;
     virtual void SetAppOpen_IsPaused(bool paused) = 0;
-    virtual services::Signal<>& AppOpen_OnBeforeShow() = 0;
-    virtual services::Signal<>& AppOpen_OnAfterClose() = 0;
+    virtual engine::Signal<>& AppOpen_OnBeforeShow() = 0;
+    virtual engine::Signal<>& AppOpen_OnAfterClose() = 0;
     [[nodiscard]] virtual bool IsReadyForShow(AdsType adsType) const = 0;
     // An ad of the type is on screen now (a banner: told to show and not hidden since).
     [[nodiscard]] virtual bool IsExecutionNow(AdsType adsType) const = 0;

@@ -16,7 +16,7 @@ public:
     virtual ~IAdsService() = default;
 
     // Raised after a banner was shown, hidden or switched to another adapter.
-    virtual services::Signal<>& OnBannerStateUpdated() = 0;
+    virtual engine::Signal<>& OnBannerStateUpdated() = 0;
     // Once at start, with the types to prepare; then ShowBanners().
     virtual void Init(const std::vector<AdsType>& adsTypes) = 0;
     // The callbacks may be empty; rewarded ones get whether the reward was earned.

@@ -20,8 +20,8 @@ public:
     [[nodiscard]] engine::Vec2 GetBannerSize() const override;
     [[nodiscard]] bool AppOpen_IsPaused() const override { return false; }
     void SetAppOpen_IsPaused(bool) override {}
-    services::Signal<>& AppOpen_OnBeforeShow() override { return _onBeforeShow; }
-    services::Signal<>& AppOpen_OnAfterClose() override { return _onAfterClose; }
+    engine::Signal<>& AppOpen_OnBeforeShow() override { return _onBeforeShow; }
+    engine::Signal<>& AppOpen_OnAfterClose() override { return _onAfterClose; }
     [[nodiscard]] bool IsReadyForShow(AdsType adsType) const override;
     [[nodiscard]] bool IsExecutionNow(AdsType adsType) const override;
     void Dispose() override {}
@@ -37,8 +37,8 @@ protected:
 private:
     // The view can't be missing in a sound template; a request then ends at once like an unfilled ad.
     [[nodiscard]] CrossPromoAdsView* ViewOrLog(const char* operation) const;
-    services::Signal<> _onBeforeShow;
-    services::Signal<> _onAfterClose;
+    engine::Signal<> _onBeforeShow;
+    engine::Signal<> _onAfterClose;
 };
 
 class CrossPromoImplementation final : public InHouseAdsImplementation {

@@ -20,7 +20,7 @@ void UiSaveAreaAnchor::Construct(IAdsService& adsService) {
 IAdsService* UiSaveAreaAnchor::Service() {
     if (_adsService && !_adsServiceObject.Id().IsNull() && !_adsServiceObject) {
         _adsService = nullptr; // its object was destroyed (the end of the run)
-        _subscription = 0;
+        _subscription.Reset();
     }
     return _adsService;
 }
@@ -39,10 +39,7 @@ void UiSaveAreaAnchor::OnEnable() {
     UpdatePosition();
 }
 
-void UiSaveAreaAnchor::OnDisable() {
-    if (IAdsService* ads = Service(); ads && _subscription) ads->OnBannerStateUpdated().Unsubscribe(_subscription);
-    _subscription = 0;
-}
+void UiSaveAreaAnchor::OnDisable() { _subscription.Reset(); }
 
 void UiSaveAreaAnchor::UpdatePosition() {
     engine::RectTransform* rt = _rt.Get();

@@ -11,6 +11,7 @@
 #include "ads/core/AdsTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/RectTransform.h"
 #include "services/presentation/CanvasInfo.h"
 
@@ -39,7 +40,7 @@ private:
     IAdsService* _adsService = nullptr;
     engine::Ref<engine::Component> _adsServiceObject; // set when the service is a scene component
     engine::Ref<engine::RectTransform> _rt;
-    int _subscription = 0;
+    engine::Subscription _subscription;
 };
 
 } // namespace ads

@@ -18,7 +18,7 @@ void MonetizationInstaller::Install(Container& container, const engine::Object* 
     if (slots.cheatService) slots.cheatService(container, cheatService);
     container.Bind<ApplicationEventService>().OnNewSceneObject().AtStart();
     container.Bind<GlobalCoroutinePlayer>().OnNewSceneObject().OnRequest();
-    container.Bind<MainThreadDispatcher>().As<IMainThreadExecutor>().OnNewSceneObject().OnRequest();
+    container.Bind<MainThreadDispatcher>().As<IMainThreadExecutor>().OnRequest(); // outlives the scene objects
     if (slots.externalCmdsService) slots.externalCmdsService(container);
     container.Bind<SignalService>().As<ISignalService>().AtStart();
 }

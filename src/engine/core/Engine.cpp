@@ -52,13 +52,10 @@ Engine::Engine(EngineOptions options, Platform platform)
 
 Engine::~Engine() {
     if (_renderer) _renderer->FinishCaptures();
-    // Pictures being written report back through Post: run what arrived.
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard lock(_postMutex);
-        posted.swap(_posted);
-    }
-    for (auto& p : posted) p();
+    // Pictures being written report back through Post: run what arrived. Anything later is
+    // dropped: it would run against objects that are going now.
+    _mainQueue->Drain();
+    _mainQueue->Close();
     _world.reset(); // components may use the store and resources while they go
     _scenes.reset();
     if (_platform.store) _platform.store->Flush();
@@ -86,35 +83,6 @@ Vec2i Engine::ScreenSize() const {
 
 void Engine::SetScreenSize(Vec2i size) { _headlessSize = size; }
 
-void Engine::Post(std::function<void()> work) {
-    std::lock_guard lock(_postMutex);
-    _posted.push_back(std::move(work));
-}
-
-int Engine::AddFrameEndCallback(std::function<void()> callback) {
-    _frameEnd.push_back({_nextId, std::move(callback)});
-    return _nextId++;
-}
-
-void Engine::RemoveFrameEndCallback(int id) {
-    std::erase_if(_frameEnd, [id](const Callback& c) { return c.id == id; });
-}
-
-int Engine::AddFocusListener(std::function<void(bool)> listener) {
-    _focusListeners.emplace_back(_nextId, std::move(listener));
-    return _nextId++;
-}
-
-int Engine::AddPauseListener(std::function<void(bool)> listener) {
-    _pauseListeners.emplace_back(_nextId, std::move(listener));
-    return _nextId++;
-}
-
-void Engine::RemoveListener(int id) {
-    std::erase_if(_focusListeners, [id](const auto& p) { return p.first == id; });
-    std::erase_if(_pauseListeners, [id](const auto& p) { return p.first == id; });
-}
-
 void Engine::HandleSystemEvents(const std::vector<RawEvent>& events) {
     for (const RawEvent& e : events) {
         switch (e.type) {
@@ -124,8 +92,7 @@ void Engine::HandleSystemEvents(const std::vector<RawEvent>& events) {
         case RawEvent::Type::FocusGained:
         case RawEvent::Type::FocusLost: {
             _focused = e.type == RawEvent::Type::FocusGained;
-            auto listeners = _focusListeners;
-            for (auto& [id, l] : listeners) l(_focused);
+            _onFocus.Raise(_focused);
             break;
         }
         case RawEvent::Type::Paused:
@@ -133,8 +100,7 @@ void Engine::HandleSystemEvents(const std::vector<RawEvent>& events) {
             const bool paused = e.type == RawEvent::Type::Paused;
             // Nothing a child did may be lost if the app is never brought back.
             if (paused && _platform.store) _platform.store->Flush();
-            auto listeners = _pauseListeners;
-            for (auto& [id, l] : listeners) l(paused);
+            _onPause.Raise(paused);
             break;
         }
         default:
@@ -163,26 +129,7 @@ void Engine::Step(float dt) {
     _renderer->DrawFrame(*_world);
     if (_platform.store) _platform.store->EndFrame();
 
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard lock(_postMutex);
-        posted.swap(_posted);
-    }
-    for (auto& p : posted) {
-        try {
-            p();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Posted work failed: ") + e.what());
-        }
-    }
-    auto callbacks = _frameEnd;
-    for (auto& c : callbacks) {
-        try {
-            c.fn();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Frame-end callback failed: ") + e.what());
-        }
-    }
+    _mainQueue->Drain();
 }
 
 void Engine::Run() {

@@ -5,7 +5,9 @@
 //
 // Frame order: time -> input -> UI events -> Start -> Update -> routines -> LateUpdate ->
 // deferred destruction -> scene changes -> drawing -> store commit -> posted main-thread work.
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Device.h"
@@ -18,7 +20,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -87,15 +88,16 @@ public:
     // Headless runs: the size of the output surface (the autoplay tool's --size).
     void SetScreenSize(Vec2i size);
 
-    // Work to run on the main thread at the end of the frame; safe from any thread.
-    void Post(std::function<void()> work);
-    // Called at the end of every frame on the main thread (for example the main-thread executor).
-    int AddFrameEndCallback(std::function<void()> callback);
-    void RemoveFrameEndCallback(int id);
-    // Focus and pause notifications from the window.
-    int AddFocusListener(std::function<void(bool focused)> listener);
-    int AddPauseListener(std::function<void(bool paused)> listener);
-    void RemoveListener(int id);
+    // Work to run on the main thread at the end of the frame; safe from any thread. Dropped once
+    // the engine is being taken down.
+    void Post(std::function<void()> work) { _mainQueue->Post(std::move(work)); }
+    // The queue behind Post, for a poster that may outlive the engine (the main-thread executor):
+    // after the engine it refuses work instead of being gone.
+    [[nodiscard]] const std::shared_ptr<MainThreadQueue>& MainQueue() const { return _mainQueue; }
+    // The window gained (true) or lost (false) focus.
+    [[nodiscard]] Signal<bool>& OnFocus() { return _onFocus; }
+    // The app was paused (true) or resumed (false); the store is flushed before a pause is raised.
+    [[nodiscard]] Signal<bool>& OnPause() { return _onPause; }
 
     [[nodiscard]] bool HasFocus() const { return _focused; }
     // Different for every engine made in this process: state kept in statics for one engine (the
@@ -116,16 +118,9 @@ private:
     Vec2i _headlessSize{1080, 1920};
     bool _quit = false;
     bool _focused = true;
-    std::mutex _postMutex;
-    std::vector<std::function<void()>> _posted;
-    struct Callback {
-        int id;
-        std::function<void()> fn;
-    };
-    std::vector<Callback> _frameEnd;
-    std::vector<std::pair<int, std::function<void(bool)>>> _focusListeners;
-    std::vector<std::pair<int, std::function<void(bool)>>> _pauseListeners;
-    int _nextId = 1;
+    std::shared_ptr<MainThreadQueue> _mainQueue = std::make_shared<MainThreadQueue>();
+    Signal<bool> _onFocus;
+    Signal<bool> _onPause;
     Engine* _previous = nullptr;
     uint64_t _serial = 0;
 };

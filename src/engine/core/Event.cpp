@@ -7,10 +7,6 @@
 
 namespace engine {
 
-void EventBase::RemoveListener(int id) {
-    std::erase_if(_listeners, [id](const Listener& l) { return l.id == id; });
-}
-
 void EventBase::InvokeBindings(const HandlerArg* value) const {
     // A copy: a handler may change the bindings (for example by destroying the control).
     const auto copy = bindings;
@@ -27,8 +23,7 @@ void EventBase::CallListener(const std::function<void(const HandlerArg&)>& call,
 
 void Event::Invoke() const {
     InvokeBindings(nullptr);
-    auto copy = _listeners;
-    for (auto& l : copy) CallListener(l.call, HandlerArg{});
+    _listeners.Raise(HandlerArg{});
 }
 
 bool InvokeBinding(const EventBinding& b, const HandlerArg* value) {

@@ -8,6 +8,7 @@
 // "arg" is a number, a text, true/false, "$self" (the object holding the event), {"ref": PATH} for
 // another object, or "$value" for the value the event carries (sliders, toggles).
 #include "engine/core/Reflection.h"
+#include "engine/core/Signal.h"
 
 #include <functional>
 #include <string>
@@ -26,30 +27,37 @@ struct EventBinding {
 
 class EventBase {
 public:
+    EventBase() = default;
+    // A copy has the bindings only: listeners added by code belong to whoever added them.
+    EventBase(const EventBase& other) : bindings(other.bindings) {}
+    EventBase& operator=(const EventBase& other) {
+        bindings = other.bindings;
+        return *this;
+    }
+    EventBase(EventBase&&) noexcept = default;
+    EventBase& operator=(EventBase&&) noexcept = default;
+
     std::vector<EventBinding> bindings;
     // Listeners added by code are not copied on clone, as they belong to whoever added them.
-    [[nodiscard]] size_t ListenerCount() const { return _listeners.size(); }
-    void RemoveListener(int id);
-    void RemoveAllListeners() { _listeners.clear(); }
+    [[nodiscard]] size_t ListenerCount() const { return _listeners.Count(); }
+    void RemoveAllListeners() { _listeners.Clear(); }
 
 protected:
     void InvokeBindings(const HandlerArg* value) const;
     // A listener that throws ends itself, not the event: the error is logged.
     static void CallListener(const std::function<void(const HandlerArg&)>& call, const HandlerArg& arg);
-    struct Listener {
-        int id;
-        std::function<void(const HandlerArg&)> call;
-    };
-    std::vector<Listener> _listeners;
-    int _nextId = 1;
+    Subscription Listen(std::function<void(const HandlerArg&)> call) {
+        return _listeners.Subscribe([call = std::move(call)](const HandlerArg& arg) { CallListener(call, arg); });
+    }
+    Signal<const HandlerArg&> _listeners;
 };
 
 // An event without a value (button clicks, animation events).
 class Event : public EventBase {
 public:
-    int AddListener(std::function<void()> f) {
-        _listeners.push_back({_nextId, [f = std::move(f)](const HandlerArg&) { f(); }});
-        return _nextId++;
+    // The listener stays while the subscription is kept.
+    Subscription AddListener(std::function<void()> f) {
+        return Listen([f = std::move(f)](const HandlerArg&) { f(); });
     }
     void Invoke() const;
 };
@@ -57,17 +65,15 @@ public:
 // An event that carries a value (slider float, toggle bool).
 template <class V> class ValueEvent : public EventBase {
 public:
-    int AddListener(std::function<void(V)> f) {
-        _listeners.push_back({_nextId, [f = std::move(f)](const HandlerArg& a) {
-                                  if (auto* v = std::get_if<V>(&a)) f(*v);
-                              }});
-        return _nextId++;
+    Subscription AddListener(std::function<void(V)> f) {
+        return Listen([f = std::move(f)](const HandlerArg& a) {
+            if (auto* v = std::get_if<V>(&a)) f(*v);
+        });
     }
     void Invoke(V value) const {
         const HandlerArg arg{value};
         InvokeBindings(&arg);
-        auto copy = _listeners;
-        for (auto& l : copy) CallListener(l.call, arg);
+        _listeners.Raise(arg);
     }
 };
 

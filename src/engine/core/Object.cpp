@@ -165,10 +165,15 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
         Log::Error("Can't move '" + Path() + "' under its own descendant '" + parent->Path() + "'");
         return;
     }
+    Scene* scene = GetScene();
+    if (!parent && !scene) {
+        // Detaching it would leave nobody owning it: the caller's pointer would dangle.
+        Log::Error("Can't make '" + Path() + "' a root: its tree belongs to no scene; it stays where it is");
+        return;
+    }
     const Vec3 worldPos = Position();
     const float worldRot = Rotation();
     const Vec3 worldScale = LossyScale();
-    Scene* scene = GetScene();
     const bool was = IsLive() && ActiveInHierarchy();
     std::unique_ptr<Object> self = Detach();
     if (!self) {
@@ -178,12 +183,9 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     if (parent) {
         _parent = parent;
         parent->_children.push_back(std::move(self));
-    } else if (scene) {
+    } else {
         _scene = scene;
         scene->_roots.push_back(std::move(self));
-    } else {
-        Log::Error("'" + _name + "' has no scene to become a root of");
-        return; // the detached tree is dropped: a detached root was never owned by a scene
     }
     if (worldPositionStays) {
         if (parent) {

@@ -58,6 +58,7 @@ public:
     }
     [[nodiscard]] const std::vector<std::unique_ptr<Object>>& Children() const { return _children; }
     // Moves this object under `parent` (null: a root of its scene). Keeps the world position when asked.
+    // An object outside any scene (inside a template) can't become a root: an error, and it stays.
     void SetParent(Object* parent, bool worldPositionStays = true);
     [[nodiscard]] int SiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -95,8 +95,7 @@ bool SceneManager::Activate(const std::string& name, const Json& document) {
         return false;
     }
     Log::Info("Scene '" + name + "' loaded");
-    auto listeners = _loaded;
-    for (auto& l : listeners) l(name);
+    _loaded.Raise(name);
     return true;
 }
 
@@ -108,11 +107,6 @@ void SceneManager::ShowError(const std::string& message) {
 
 void SceneManager::SetErrorSceneFactory(std::function<std::unique_ptr<Scene>(const std::string&)> factory) {
     _errorFactory = std::move(factory);
-}
-
-int SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
-    _loaded.push_back(std::move(listener));
-    return static_cast<int>(_loaded.size());
 }
 
 } // namespace engine

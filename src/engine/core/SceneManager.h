@@ -3,6 +3,7 @@
 // the frame. A background load reads and parses the file on a worker and builds the scene on the
 // main thread once activation is allowed.
 #include "engine/core/Reflection.h"
+#include "engine/core/Signal.h"
 
 #include <functional>
 #include <future>
@@ -53,8 +54,8 @@ public:
 
     // What to show when a scene can't be loaded: builds a scene that displays `message`.
     void SetErrorSceneFactory(std::function<std::unique_ptr<Scene>(const std::string& message)> factory);
-    // Called after a scene became active (name).
-    int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+    // Raised after a scene became active (its name).
+    [[nodiscard]] Signal<const std::string&>& OnSceneLoaded() { return _loaded; }
     [[nodiscard]] const std::string& LastError() const { return _lastError; }
 
 private:
@@ -65,7 +66,7 @@ private:
     std::string _pendingName;
     std::shared_ptr<AsyncOperation> _async;
     std::function<std::unique_ptr<Scene>(const std::string&)> _errorFactory;
-    std::vector<std::function<void(const std::string&)>> _loaded;
+    Signal<const std::string&> _loaded;
     std::string _lastError;
 };
 

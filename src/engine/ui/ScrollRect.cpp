@@ -26,26 +26,21 @@ BV_REFLECT(ScrollRect) {
 
 // --- Vec2Event ----------------------------------------------------------------------------------
 
-int Vec2Event::AddListener(std::function<void(Vec2)> f) {
-    _listeners.emplace_back(_nextId, std::move(f));
-    return _nextId++;
-}
-
-void Vec2Event::RemoveListener(int id) {
-    std::erase_if(_listeners, [id](const auto& l) { return l.first == id; });
-}
-
-void Vec2Event::Invoke(Vec2 value) const {
-    const auto copy = bindings; // a handler may destroy the control
-    for (const auto& b : copy) InvokeBinding(b, nullptr);
-    const auto listeners = _listeners;
-    for (const auto& [id, f] : listeners) {
+Subscription Vec2Event::AddListener(std::function<void(Vec2)> f) {
+    if (!f) return {};
+    return _listeners.Subscribe([f = std::move(f)](Vec2 value) {
         try {
             f(value);
         } catch (const std::exception& e) {
             Log::Error(std::string("Event listener failed: ") + e.what());
         }
-    }
+    });
+}
+
+void Vec2Event::Invoke(Vec2 value) const {
+    const auto copy = bindings; // a handler may destroy the control
+    for (const auto& b : copy) InvokeBinding(b, nullptr);
+    _listeners.Raise(value);
 }
 
 // --- ScrollRect ---------------------------------------------------------------------------------

@@ -25,15 +25,14 @@ class RectTransform;
 class Vec2Event {
 public:
     std::vector<EventBinding> bindings;
-    int AddListener(std::function<void(Vec2)> f);
-    void RemoveListener(int id);
-    void RemoveAllListeners() { _listeners.clear(); }
-    [[nodiscard]] size_t ListenerCount() const { return _listeners.size(); }
+    // The listener stays while the subscription is kept; one that throws is logged.
+    Subscription AddListener(std::function<void(Vec2)> f);
+    void RemoveAllListeners() { _listeners.Clear(); }
+    [[nodiscard]] size_t ListenerCount() const { return _listeners.Count(); }
     void Invoke(Vec2 value) const;
 
 private:
-    std::vector<std::pair<int, std::function<void(Vec2)>>> _listeners;
-    int _nextId = 1;
+    Signal<Vec2> _listeners;
 };
 
 template <> struct FieldCodec<Vec2Event> {

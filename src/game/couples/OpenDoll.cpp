@@ -142,11 +142,7 @@ void OpenDoll::OnEnable() {
     });
 }
 
-void OpenDoll::OnDisable() {
-    if (_localize)
-        if (auto* l10n = app::Localization::Find()) l10n->OnLocalizeEvent.Unsubscribe(_localize);
-    _localize = 0;
-}
+void OpenDoll::OnDisable() { _localize.Reset(); }
 
 void OpenDoll::OnDestroy() {
     if (Instance.Get() != this) return;

@@ -10,6 +10,7 @@
 // The city panel is its own piece: it plugs its operations into `cityPanel`. Without it, Go and a
 // tap on a card start the couple at once in the first city (StartOnFirstCity).
 #include "engine/core/Reflection.h"
+#include "engine/core/Signal.h"
 
 #include <functional>
 #include <memory>
@@ -130,7 +131,7 @@ public:
 
 private:
     void FillProfile(const DataDoll& data);
-    int _localize = 0;
+    engine::Subscription _localize;
     void ShowGoIfBothChosen();
     [[nodiscard]] Doll* TemplateOf(const DataDoll& data) const;
 };

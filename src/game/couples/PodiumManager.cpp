@@ -37,6 +37,7 @@ void PodiumManager::LoadPodiums() {
             Destroy(card->GetObject());
         }
     podiums.clear();
+    _cardPresses.clear();
     const std::vector<int> ids = SaveManager::GetSavesIndexes();
     Log::Info("Podium in Save -> " + std::to_string(ids.size()));
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -96,15 +97,15 @@ DataAchives* PodiumManager::CreateNewPodium(int index, int boy_id, int /*girl_id
     Ref<Object> cardRef = card;
     Ref<OpenDoll> screen = opendoll ? opendoll : OpenDoll::Instance;
     if (auto* b = card->GetComponent<Button>())
-        b->onClick.AddListener([cardRef, screen] {
+        _cardPresses.push_back(b->onClick.AddListener([cardRef, screen] {
             if (screen && cardRef) screen->BtnCouplePress(cardRef.Get());
-        });
+        }));
     if (data->button_delete)
         if (auto* b = data->button_delete->GetComponent<Button>()) {
             Ref<Object> del = data->button_delete;
-            b->onClick.AddListener([del, screen] {
+            _cardPresses.push_back(b->onClick.AddListener([del, screen] {
                 if (screen && del) screen->DeleteCouple(del.Get());
-            });
+            }));
         }
     podiums.emplace_back(data);
     card->SetActive(true);

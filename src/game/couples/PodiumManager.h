@@ -2,6 +2,7 @@
 // PodiumManager: the list of couple cards, one per stored couple in creation order, followed by the
 // plus card. The list is rebuilt each time it becomes active and after each deletion.
 #include "engine/core/Reflection.h"
+#include "engine/core/Signal.h"
 
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
 
 private:
     void FitContent();
+    std::vector<engine::Subscription> _cardPresses; // the cards' and their delete buttons' presses
 };
 
 } // namespace game

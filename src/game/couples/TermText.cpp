@@ -19,10 +19,6 @@ void TermText::OnEnable() {
     _subscription = app::Localization::Get().OnLocalizeEvent.Subscribe([this] { Refresh(); });
 }
 
-void TermText::OnDisable() {
-    if (_subscription)
-        if (auto* l10n = app::Localization::Find()) l10n->OnLocalizeEvent.Unsubscribe(_subscription);
-    _subscription = 0;
-}
+void TermText::OnDisable() { _subscription.Reset(); }
 
 } // namespace game

@@ -2,6 +2,7 @@
 // TermText: shows one localisation term on the Text of its object, in the current language, and
 // follows language changes. For the fixed labels of the couples screen.
 #include "engine/core/Reflection.h"
+#include "engine/core/Signal.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ public:
     void OnDisable() override;
 
 private:
-    int _subscription = 0;
+    engine::Subscription _subscription;
 };
 
 } // namespace game

@@ -84,9 +84,9 @@ void ColorPanelItems::CreateNewItemColorButton(Object* itemIcon) {
         auto* made = clone->GetComponent<Button>();
         const Ref<Button> pressed(made);
         const Ref<ColorPanelItems> panel(this);
-        made->onClick.AddListener([panel, pressed] {
+        _variantPresses.push_back(made->onClick.AddListener([panel, pressed] {
             if (panel && pressed) panel->OnItemBtnPressed(pressed.Get());
-        });
+        }));
         clone->SetName(clone->Name() + std::to_string(eyes.size() - 1));
         clone->SetActive(true);
         clone->SetAsLastSibling();

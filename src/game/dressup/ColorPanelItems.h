@@ -7,6 +7,7 @@
 // Single instance: a second one destroys its own object when it is set up.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Signal.h"
 #include "game/items/EquippableItem.h"
 
 #include <string>
@@ -55,6 +56,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    std::vector<engine::Subscription> _variantPresses; // one per pooled button
 };
 
 } // namespace game

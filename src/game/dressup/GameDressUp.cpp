@@ -147,13 +147,10 @@ void GameDressUp::OnDestroy() {
 
 void GameDressUp::OnEnable() {
     if (touchScreen)
-        _touchSubscription = touchScreen->OnTouchDownEvent.Add([this](Vec3 p) { HandleOnTouchDownEvent(p); });
+        _touchSubscription = touchScreen->OnTouchDownEvent.Subscribe([this](Vec3 p) { HandleOnTouchDownEvent(p); });
 }
 
-void GameDressUp::OnDisable() {
-    if (touchScreen && _touchSubscription) touchScreen->OnTouchDownEvent.Remove(_touchSubscription);
-    _touchSubscription = 0;
-}
+void GameDressUp::OnDisable() { _touchSubscription.Reset(); }
 
 void GameDressUp::ResetDressUp() {
     if (popupUnequipQ) popupUnequipQ->SetActive(false);

@@ -10,6 +10,7 @@
 // the camera per group, taps on the dolls and the question whether to take an item off.
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Signal.h"
 #include "game/items/Doll.h"
 #include "game/items/EquippableItemGroup.h"
 #include "game/items/Slot.h"
@@ -212,7 +213,7 @@ private:
     void DestroyDolls();
     [[nodiscard]] int StoredActiveDoll() const;
     [[nodiscard]] EquippableItem* DisplayedCopyByName(const EquippableItem& item) const;
-    int _touchSubscription = 0;
+    engine::Subscription _touchSubscription;
     // A new camera transition replaces the running one and a pending interstitial, never the pending
     // portrait (Make): a couple started while the camera was framing a close-up still gets its picture.
     engine::RoutineHandle _cameraTransition;

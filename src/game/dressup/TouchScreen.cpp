@@ -7,8 +7,6 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/UiSystem.h"
 
 #include <cmath>
 
@@ -35,36 +33,33 @@ void TouchScreen::OnAwake() {
 }
 
 bool TouchScreen::IsOverUi(Vec2 position) const {
+    // Every canvas counts, for touches and the mouse alike: a panel on a canvas of its own (the
+    // rating panel) covers the dolls just as the screen's canvas does.
     World* w = World::Current();
-    if (!w) return false;
-    for (Graphic* g : RaycastUi(*w, position)) {
-        // Touches ask the root canvas only; the mouse asks every canvas.
-        if (!rootUICanvas || g->GetObject()->IsChildOf(rootUICanvas->GetObject())) return true;
-    }
-    return false;
+    return w && EventSystem::IsPointerOverUi(*w, position);
 }
 
 void TouchScreen::TouchBegan(Vec3 p) {
     vTouchStart = vTouchLastPos = p;
     bIsDragging = false;
-    if (!IsOverUi(p.XY())) OnTouchDownEvent.Invoke(p);
+    if (!IsOverUi(p.XY())) OnTouchDownEvent.Raise(p);
 }
 
 void TouchScreen::Moved(Vec3 p, bool mouse) {
     const Vec3 d = p - vTouchStart;
     if (!bIsDragging && d.x * d.x + d.y * d.y > tapTolerancePixels * tapTolerancePixels) bIsDragging = true;
-    if (bIsDragging) OnDragEvent.Invoke(p - vTouchLastPos, p);
+    if (bIsDragging) OnDragEvent.Raise(p - vTouchLastPos, p);
     if (!mouse || bIsDragging) vTouchLastPos = p;
 }
 
 void TouchScreen::Ended(Vec3 p, bool mouse) {
     const bool overUi = IsOverUi(p.XY());
-    if (!overUi) OnTouchUpEvent.Invoke(p);
+    if (!overUi) OnTouchUpEvent.Raise(p);
     if (bIsDragging) {
-        if (!mouse || !overUi) OnDragEvent.Invoke(p - vTouchLastPos, p);
+        if (!mouse || !overUi) OnDragEvent.Raise(p - vTouchLastPos, p);
         bIsDragging = false;
     } else if (!overUi) {
-        OnTapEvent.Invoke(p);
+        OnTapEvent.Raise(p);
     }
 }
 
@@ -91,7 +86,7 @@ void TouchScreen::Update() {
             break;
         case TouchPhase::Canceled:
             bIsDragging = false;
-            if (!IsOverUi(p.XY())) OnCanceledTapEvent.Invoke();
+            if (!IsOverUi(p.XY())) OnCanceledTapEvent.Raise();
             break;
         case TouchPhase::Stationary:
             break;

@@ -4,7 +4,7 @@
 //
 //   Container c;
 //   c.Bind<AppConfigProvider>().As<IAppConfigProvider>().AtStart();           // plain object
-//   c.Bind<MainThreadDispatcher>().As<IMainThreadExecutor>().OnNewSceneObject(); // component
+//   c.Bind<GlobalCoroutinePlayer>().OnNewSceneObject();                         // component
 //   c.Bind<AdsService>().As<IAdsService>().FromTemplate(adsTemplate).AtStart();
 //   c.Build();                         // "at start" instances, then every Initialize()
 //   auto& ads = c.Resolve<IAdsService>();

@@ -4,21 +4,14 @@
 
 namespace services {
 
-Signal<bool> ApplicationEventService::OnAppFocus;
+engine::Signal<bool> ApplicationEventService::OnAppFocus;
 
 BV_REFLECT(ApplicationEventService) {}
 
 void ApplicationEventService::OnEnable() {
-    if (_listener) return;
-    _listener = engine::Engine::Get().AddFocusListener([](bool hasFocus) { OnAppFocus.Raise(hasFocus); });
+    if (!_focus) _focus = engine::Engine::Get().OnFocus().Subscribe([](bool hasFocus) { OnAppFocus.Raise(hasFocus); });
 }
 
-void ApplicationEventService::OnDisable() {
-    if (!_listener) return;
-    if (auto* e = engine::Engine::TryGet()) e->RemoveListener(_listener);
-    _listener = 0;
-}
-
-ApplicationEventService::~ApplicationEventService() { OnDisable(); }
+void ApplicationEventService::OnDisable() { _focus.Reset(); }
 
 } // namespace services

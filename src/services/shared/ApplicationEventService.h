@@ -4,21 +4,20 @@
 // a scene object that outlives scene changes (the container makes it).
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
-#include "services/shared/Signal.h"
+#include "engine/core/Signal.h"
 
 namespace services {
 
 class ApplicationEventService : public engine::Component {
     BV_COMPONENT(ApplicationEventService, engine::Component)
 public:
-    static Signal<bool> OnAppFocus;
+    static engine::Signal<bool> OnAppFocus;
 
     void OnEnable() override;
     void OnDisable() override;
-    ~ApplicationEventService() override;
 
 private:
-    int _listener = 0;
+    engine::Subscription _focus;
 };
 
 } // namespace services

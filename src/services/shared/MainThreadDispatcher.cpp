@@ -3,25 +3,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <exception>
+#include <string>
+
 namespace services {
 
-BV_REFLECT(MainThreadDispatcher) {}
+MainThreadDispatcher::MainThreadDispatcher() : MainThreadDispatcher(engine::Engine::Get().MainQueue()) {}
 
-MainThreadDispatcher::~MainThreadDispatcher() { Unhook(); }
+MainThreadDispatcher::MainThreadDispatcher(std::shared_ptr<engine::MainThreadQueue> queue) : _queue(std::move(queue)) {}
 
 void MainThreadDispatcher::ExecuteInMainThread(std::function<void()> action) {
     if (!action) return;
-    std::lock_guard guard(_lock);
-    _queue.push_back(std::move(action));
-}
-
-void MainThreadDispatcher::Drain() {
-    std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard guard(_lock);
-        batch.swap(_queue);
-    }
-    for (auto& action : batch) {
+    _queue->Post(_life.Bind([action = std::move(action)] {
         try {
             action();
         } catch (const std::exception& e) {
@@ -29,24 +22,7 @@ void MainThreadDispatcher::Drain() {
         } catch (...) {
             engine::Log::Error("MainThreadDispatcher - an action failed");
         }
-    }
-}
-
-size_t MainThreadDispatcher::Pending() const {
-    std::lock_guard guard(_lock);
-    return _queue.size();
-}
-
-void MainThreadDispatcher::Awake() {
-    if (!_frameHook) _frameHook = engine::Engine::Get().AddFrameEndCallback([this] { Drain(); });
-}
-
-void MainThreadDispatcher::OnDestroy() { Unhook(); }
-
-void MainThreadDispatcher::Unhook() {
-    if (!_frameHook) return;
-    if (auto* e = engine::Engine::TryGet()) e->RemoveFrameEndCallback(_frameHook);
-    _frameHook = 0;
+    }));
 }
 
 } // namespace services

@@ -1,38 +1,35 @@
 #pragma once
-// The main-thread executor: one queue shared by all callers, guarded by one lock, drained at the
-// end of every frame oldest first. It sits on a scene object that outlives scene changes.
+// The main-thread executor: a face over the engine's one queue (Engine::Post), so that there is one
+// queue and one lock for every caller, drained at the end of every frame oldest first.
 //
-// An action queued while the queue is being drained runs on the next frame, so an action that
-// queues itself again can't hold the frame forever. An action that throws is logged; the ones
-// after it still run. Threads that call it must be stopped before the engine goes away.
-#include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
+// It is a plain object that lives as long as its owner (the container: after every scene object,
+// so after whatever hands work to it). An action still queued when the dispatcher goes is dropped,
+// and so is one given after the engine is gone: a late callback never runs against freed objects.
+// An action queued while the queue is being drained runs on the next frame; an action that throws
+// is logged and the ones after it still run. Threads that call it are stopped by their owners
+// before the dispatcher goes.
+#include "engine/core/Lifetime.h"
+#include "engine/core/MainThreadQueue.h"
 #include "services/shared/IMainThreadExecutor.h"
 
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 
 namespace services {
 
-class MainThreadDispatcher : public engine::Component, public IMainThreadExecutor {
-    BV_COMPONENT(MainThreadDispatcher, engine::Component)
+class MainThreadDispatcher final : public IMainThreadExecutor {
 public:
-    ~MainThreadDispatcher() override;
+    // Over the current engine's queue.
+    MainThreadDispatcher();
+    explicit MainThreadDispatcher(std::shared_ptr<engine::MainThreadQueue> queue);
 
     void ExecuteInMainThread(std::function<void()> action) override;
-    // Runs what is queued now (the frame-end hook calls it). Main thread only.
-    void Drain();
-    [[nodiscard]] size_t Pending() const;
-
-    void Awake() override;
-    void OnDestroy() override;
+    // Actions waiting in the engine's queue (this dispatcher's and other posters').
+    [[nodiscard]] size_t Pending() const { return _queue->Pending(); }
 
 private:
-    void Unhook();
-    mutable std::mutex _lock;
-    std::deque<std::function<void()>> _queue;
-    int _frameHook = 0;
+    const std::shared_ptr<engine::MainThreadQueue> _queue;
+    engine::Lifetime _life;
 };
 
 } // namespace services

@@ -41,10 +41,6 @@ void IndependentTranslationForInstall::OnEnable() {
     Translate({});
 }
 
-void IndependentTranslationForInstall::OnDisable() {
-    if (_subscription)
-        if (Localization* l = Localization::Find()) l->OnLocalizeEvent.Unsubscribe(_subscription);
-    _subscription = 0;
-}
+void IndependentTranslationForInstall::OnDisable() { _subscription.Reset(); }
 
 } // namespace app

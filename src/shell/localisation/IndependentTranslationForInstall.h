@@ -5,6 +5,7 @@
 #include "ads/crosspromo/CrossPromoLocalizator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/Graphic.h"
 
 #include <map>
@@ -35,7 +36,7 @@ public:
 
 private:
     ads::CrossPromoLocalizator _localizator;
-    int _subscription = 0;
+    engine::Subscription _subscription;
 };
 
 } // namespace app

@@ -9,8 +9,8 @@
 //
 //   Localization& l10n = Localization::Get();
 //   label->text = l10n.TermOr("Couple/Title", "Couples");
-//   int id = l10n.OnLocalizeEvent.Subscribe([] { ... });
-#include "services/shared/Signal.h"
+//   _localize = l10n.OnLocalizeEvent.Subscribe([this] { ... }); // an engine::Subscription member
+#include "engine/core/Signal.h"
 
 #include <map>
 #include <optional>
@@ -47,7 +47,7 @@ public:
     [[nodiscard]] std::string TermOr(const std::string& name, const std::string& fallback) const;
 
     // Raised after the current language changed.
-    services::Signal<> OnLocalizeEvent;
+    engine::Signal<> OnLocalizeEvent;
 
     // "pt_BR" -> "pt-BR".
     [[nodiscard]] static std::string NormaliseCode(std::string code);

@@ -252,7 +252,7 @@ TEST_F(AdsServiceTest, HidingTwiceNeedsOneShow) {
     EXPECT_TRUE(service->IsBannerShowed());
     EXPECT_TRUE(BannerWindowShown());
     int raised = 0;
-    service->OnBannerStateUpdated().Subscribe([&] { ++raised; });
+    const auto subscription = service->OnBannerStateUpdated().Subscribe([&] { ++raised; });
     service->HideBanners();
     service->ShowBanners();
     EXPECT_EQ(raised, 2);

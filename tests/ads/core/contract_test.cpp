@@ -58,9 +58,9 @@ TEST_F(AdUnit, LogsUnderItsNameWaitsInRealTimeAndHandsWorkToTheMainThread) {
     StartEngine();
     enginetest::LogCapture log;
     auto* host = engine::Object::Create("Host")->AddComponent<services::GlobalCoroutinePlayer>();
-    auto* dispatcher = engine::Object::Create("Dispatcher")->AddComponent<services::MainThreadDispatcher>();
+    services::MainThreadDispatcher dispatcher;
     Unit unit;
-    unit.Init(host, dispatcher, services::AppConfig{});
+    unit.Init(host, &dispatcher, services::AppConfig{});
 
     unit.ScriptLog("Init");
     EXPECT_EQ(log.infos.back(), "Admob - Banner - Init");
@@ -80,6 +80,21 @@ TEST_F(AdUnit, LogsUnderItsNameWaitsInRealTimeAndHandsWorkToTheMainThread) {
     EXPECT_EQ(ranOn, std::thread::id{});
     Frames(1);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(AdUnit, ACallbackStillQueuedWhenTheUnitGoesIsDropped) {
+    StartEngine();
+    services::MainThreadDispatcher dispatcher;
+    auto unit = std::make_unique<Unit>();
+    unit->Init(nullptr, &dispatcher, services::AppConfig{});
+    bool ran = false, otherRan = false;
+    std::thread worker([&] { unit->CallInMainThread([&] { ran = true; }); });
+    worker.join();
+    dispatcher.ExecuteInMainThread([&] { otherRan = true; }); // not the unit's: it still runs
+    unit.reset();
+    Frames(1);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(otherRan);
 }
 
 TEST_F(AdUnit, WithoutARoutineHostTimedStepsReportTheWiringFault) {

@@ -53,8 +53,8 @@ public:
     }
     bool AppOpen_IsPaused() const override { return appOpenPaused; }
     void SetAppOpen_IsPaused(bool paused) override { appOpenPaused = paused; }
-    services::Signal<>& AppOpen_OnBeforeShow() override { return onBeforeShow; }
-    services::Signal<>& AppOpen_OnAfterClose() override { return onAfterClose; }
+    engine::Signal<>& AppOpen_OnBeforeShow() override { return onBeforeShow; }
+    engine::Signal<>& AppOpen_OnAfterClose() override { return onAfterClose; }
     bool IsReadyForShow(ads::AdsType t) const override { return ready.count(t) > 0; }
     bool IsExecutionNow(ads::AdsType t) const override { return showing.count(t) > 0; }
     void Dispose() override {}
@@ -91,7 +91,7 @@ public:
     std::vector<ads::AdsType> initTypes;
     ads::BoolCallback pendingReward;
     ads::Callback pendingInterstitial;
-    services::Signal<> onBeforeShow, onAfterClose;
+    engine::Signal<> onBeforeShow, onAfterClose;
 
 private:
     std::string _implId, _priorityId;

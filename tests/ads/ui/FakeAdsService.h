@@ -12,7 +12,7 @@ public:
         _banner.Raise();
     }
 
-    services::Signal<>& OnBannerStateUpdated() override { return _banner; }
+    engine::Signal<>& OnBannerStateUpdated() override { return _banner; }
     void Init(const std::vector<ads::AdsType>&) override {}
     void ShowReward(ads::BoolCallback) override {}
     void ShowRewardedInterstitial(ads::BoolCallback) override {}
@@ -32,7 +32,7 @@ public:
     bool IsAnyFullscreenAdsShowing() const override { return false; }
 
 private:
-    services::Signal<> _banner;
+    engine::Signal<> _banner;
     engine::Vec2 _size;
 };
 

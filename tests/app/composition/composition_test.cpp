@@ -9,8 +9,8 @@
 #include "services/container/Container.h"
 #include "services/shared/ApplicationEventService.h"
 #include "services/shared/GlobalCoroutinePlayer.h"
+#include "services/shared/IMainThreadExecutor.h"
 #include "services/shared/ISignalService.h"
-#include "services/shared/MainThreadDispatcher.h"
 #include "support/EngineFixture.h"
 
 #include <algorithm>
@@ -71,10 +71,11 @@ TEST_F(CompositionTest, AtStartServicesExistInOrderAndTheBootStepShowsBanners) {
     auto& adsService = c->Resolve<ads::IAdsService>();
     EXPECT_FALSE(adsService.IsBannerPaused()); // Init holds banners back; ShowBanners lets them go
     EXPECT_EQ(&c->Resolve<IAppConfigProvider>(), static_cast<IAppConfigProvider*>(&c->Resolve<AppConfigProvider>()));
-    // Every scene service sits in the scene that outlives scene changes.
-    for (engine::Component* comp : std::initializer_list<engine::Component*>{
-             &c->Resolve<ads::AdsService>(), &c->Resolve<ApplicationEventService>(),
-             &c->Resolve<GlobalCoroutinePlayer>(), &c->Resolve<MainThreadDispatcher>()})
+    // Every scene service sits in the scene that outlives scene changes (the main-thread executor
+    // is no scene object: it outlives them all).
+    for (engine::Component* comp : std::initializer_list<engine::Component*>{&c->Resolve<ads::AdsService>(),
+                                                                             &c->Resolve<ApplicationEventService>(),
+                                                                             &c->Resolve<GlobalCoroutinePlayer>()})
         EXPECT_EQ(comp->GetObject()->Root()->GetScene(), World().PersistentScene()) << comp->Type().name;
     EXPECT_NE(World().PersistentScene()->Find("ProjectContext"), nullptr);
 }

@@ -78,3 +78,23 @@ TEST_F(Lifecycle, TemplatesOutsideTheSceneNeverRun) {
         << "the copy wakes when it joins the scene";
     EXPECT_EQ(copy->Name(), "Tmpl(Clone)");
 }
+
+TEST_F(Lifecycle, AnObjectInsideATemplateRefusesToBecomeARootAndStaysWhereItWas) {
+    StartEngine();
+    enginetest::LogCapture log;
+    auto tmpl = Object::CreateDetached("Tmpl");
+    Object* child = Object::Create("Child", tmpl.get());
+    Object* grandchild = Object::Create("Grandchild", child);
+    grandchild->AddComponent<Tracer>()->id = "grandchild";
+    for (auto [o, parent] : {std::pair{grandchild, child}, std::pair{child, tmpl.get()}}) {
+        o->localPosition = {1, 2, 0};
+        o->SetParent(nullptr);
+        ASSERT_EQ(parent->ChildCount(), 1u) << o->Name() << " was taken out of its tree";
+        ASSERT_EQ(parent->Child(0), o);
+        EXPECT_TRUE(log.HasError("'" + o->Path() + "'")) << o->Name();
+        EXPECT_EQ(o->localPosition, (Vec3{1, 2, 0}));
+    }
+    EXPECT_EQ(grandchild->Path(), "/Tmpl/Child/Grandchild");
+    Frames(1);
+    EXPECT_TRUE(trace.empty()) << "still a template: nothing runs";
+}

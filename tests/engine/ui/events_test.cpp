@@ -35,9 +35,10 @@ protected:
     Button* AddButton(const char* name, Object* parent, Vec2 position, int* clicks) {
         Image* image = AddImage(name, parent, position, {200, 100});
         auto* b = image->GetObject()->AddComponent<Button>();
-        b->onClick.AddListener([clicks] { ++*clicks; });
+        subscriptions.push_back(b->onClick.AddListener([clicks] { ++*clicks; }));
         return b;
     }
+    std::vector<Subscription> subscriptions;
 };
 
 TEST_F(Events, ButtonClicksOnlyWhenPressedAndReleasedOverIt) {

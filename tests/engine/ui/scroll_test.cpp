@@ -79,7 +79,7 @@ TEST_F(Scroll, DragMovesTheContentWithTheFinger) {
     EXPECT_FLOAT_EQ(l.content->anchoredPosition.x, 0) << "a list that does not scroll sideways";
     EXPECT_GT(l.scroll->Velocity().y, 0);
     std::vector<Vec2> positions;
-    l.scroll->onValueChanged.AddListener([&](Vec2 p) { positions.push_back(p); });
+    const auto subscription = l.scroll->onValueChanged.AddListener([&](Vec2 p) { positions.push_back(p); });
     Move(from + Vec2{40, 100});
     EXPECT_NEAR(l.content->anchoredPosition.y, (100 - 15) * 2, 1e-2f);
     Frames(1);

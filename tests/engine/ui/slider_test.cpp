@@ -83,7 +83,7 @@ TEST_F(Sliders, DragFollowsTheFingerAtOnceAndClampsAtTheEnds) {
     StartWithCanvas();
     SliderParts p = AddSlider(SliderDirection::LeftToRight);
     std::vector<float> events;
-    p.slider->onValueChanged.AddListener([&](float v) { events.push_back(v); });
+    const auto subscription = p.slider->onValueChanged.AddListener([&](float v) { events.push_back(v); });
     Down(Along(p, 0.25f));
     Move(Along(p, 0.25f) + Vec2{3.8f, 0});
     EXPECT_NEAR(p.slider->Value(), 0.26f, 1e-4f) << "a slider does not wait for the drag threshold";
@@ -119,7 +119,7 @@ TEST_F(Sliders, ValueLimitsWholeNumbersAndNormalisedValue) {
     SliderParts p = AddSlider(SliderDirection::LeftToRight);
     Slider* s = p.slider;
     std::vector<float> events;
-    s->onValueChanged.AddListener([&](float v) { events.push_back(v); });
+    const auto subscription = s->onValueChanged.AddListener([&](float v) { events.push_back(v); });
     s->minValue = 0;
     s->maxValue = 10;
     s->wholeNumbers = true;

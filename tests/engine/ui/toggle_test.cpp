@@ -19,7 +19,7 @@ TEST_F(Toggles, TapSwitchesAndTheCheckMarkFollows) {
     auto* toggle = box->GetObject()->AddComponent<Toggle>();
     toggle->graphic = check;
     std::vector<bool> events;
-    toggle->onValueChanged.AddListener([&](bool on) { events.push_back(on); });
+    const auto subscription = toggle->onValueChanged.AddListener([&](bool on) { events.push_back(on); });
     Frames(1);
     ASSERT_TRUE(toggle->IsOn());
     EXPECT_TRUE(check->Enabled());
@@ -84,8 +84,10 @@ TEST_F(Toggles, GroupKeepsOneOnFromSceneFile) {
     EXPECT_EQ(World().Find("/Canvas/AllOn")->GetComponent<ToggleGroup>()->ActiveToggles().size(), 1u);
 
     std::vector<std::pair<char, bool>> events;
+    std::vector<Subscription> subscriptions;
     for (auto [t, name] : {std::pair{a, 'A'}, std::pair{b, 'B'}, std::pair{c, 'C'}})
-        t->onValueChanged.AddListener([&events, name = name](bool on) { events.emplace_back(name, on); });
+        subscriptions.push_back(
+            t->onValueChanged.AddListener([&events, name = name](bool on) { events.emplace_back(name, on); }));
     const Vec2 atA{540 - 300, 960}, atC{540 + 300, 960};
     Tap(atC);
     EXPECT_TRUE(!a->IsOn() && !b->IsOn() && c->IsOn());

@@ -1,4 +1,6 @@
 // The shared services on a running headless engine: main-thread hand-over, focus event, reachability.
+#include "engine/core/Lifetime.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/HeadlessWindow.h"
 #include "engine/platform/testing/FakeReachability.h"
 #include "services/shared/ApplicationEventService.h"
@@ -7,6 +9,7 @@
 #include "support/EngineFixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -18,10 +21,49 @@ class SharedServicesTest : public enginetest::EngineTest {
 protected:
     MainThreadDispatcher& StartDispatcher() {
         StartEngine();
-        auto* o = engine::Object::Create("Dispatcher");
-        return *o->AddComponent<MainThreadDispatcher>();
+        dispatcher = std::make_unique<MainThreadDispatcher>();
+        return *dispatcher;
     }
+    void TearDown() override {
+        dispatcher.reset();
+        EngineTest::TearDown();
+    }
+    std::unique_ptr<MainThreadDispatcher> dispatcher;
 };
+
+// A scene object whose worker thread calls back through the executor, as an ad service's adapters
+// are called back by their SDKs. The worker is stopped when the object goes (the SDK's join point),
+// and posts one last callback on its way out, so one is always queued when the object is gone.
+class CalledBackObject : public engine::Component {
+    BV_COMPONENT(CalledBackObject, engine::Component)
+public:
+    void StartWorker(IMainThreadExecutor& executor, std::function<void()> onCallback) {
+        _onCallback = std::move(onCallback);
+        _worker = std::thread([this, &executor] {
+            while (!_stop.load()) {
+                executor.ExecuteInMainThread(_life.Bind([this] { Delivered(); }));
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            executor.ExecuteInMainThread(_life.Bind([this] { Delivered(); }));
+        });
+    }
+    void OnDestroy() override {
+        _stop = true;
+        if (_worker.joinable()) _worker.join();
+    }
+    int delivered = 0;
+
+private:
+    void Delivered() {
+        ++delivered; // a use after free if a late callback ran
+        _onCallback();
+    }
+    std::function<void()> _onCallback;
+    std::atomic<bool> _stop{false};
+    std::thread _worker;
+    engine::Lifetime _life;
+};
+BV_REFLECT(CalledBackObject) {}
 
 } // namespace
 
@@ -97,9 +139,60 @@ TEST_F(SharedServicesTest, ADestroyedDispatcherRunsNothingMore) {
     MainThreadDispatcher& d = StartDispatcher();
     bool ran = false;
     d.ExecuteInMainThread([&] { ran = true; });
-    engine::DestroyImmediate(d.GetObject());
+    dispatcher.reset();
     Frames(1);
     EXPECT_FALSE(ran);
+}
+
+TEST_F(SharedServicesTest, ACallbackFromAWorkerForAnObjectGoneWithItsSceneIsDropped) {
+    MainThreadDispatcher& d = StartDispatcher();
+    int runs = 0, ranAfterGone = 0;
+    bool gone = false;
+    auto* object = engine::Object::Create("CalledBack")->AddComponent<CalledBackObject>();
+    object->StartWorker(d, [&] {
+        ++runs;
+        if (gone) ++ranAfterGone;
+    });
+    for (int f = 0; f < 5000 && runs < 20; ++f) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(runs, 20) << "the worker's callbacks arrive while the scene lives";
+    World().SetActiveScene(std::make_unique<engine::Scene>("Next")); // the object goes with its scene
+    gone = true;
+    EXPECT_GE(d.Pending(), 1u) << "the worker's last callback waits";
+    Frames(2);
+    EXPECT_EQ(ranAfterGone, 0);
+    EXPECT_EQ(d.Pending(), 0u);
+}
+
+TEST_F(SharedServicesTest, PostingWhileTheEngineGoesDropsTheLateActionsSafely) {
+    MainThreadDispatcher& d = StartDispatcher(); // kept past the engine, as a late caller would
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    int runs = 0, ranAfterGone = 0;
+    bool gone = false;
+    std::thread worker([&] {
+        while (!stop.load()) {
+            d.ExecuteInMainThread([&] {
+                ++runs;
+                if (gone) ++ranAfterGone;
+            });
+            posted.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    while (posted.load() < 20) std::this_thread::yield();
+    Frames(2);
+    engineInstance.reset(); // while the worker keeps posting
+    gone = true;
+    const int atEnd = posted.load();
+    while (posted.load() < atEnd + 20) std::this_thread::yield(); // these find the queue closed
+    stop = true;
+    worker.join();
+    EXPECT_GT(runs, 0);
+    EXPECT_EQ(ranAfterGone, 0);
+    EXPECT_EQ(d.Pending(), 0u);
 }
 
 TEST_F(SharedServicesTest, FocusChangesRaiseOnAppFocus) {
@@ -110,7 +203,8 @@ TEST_F(SharedServicesTest, FocusChangesRaiseOnAppFocus) {
     StartEngine(std::move(p));
 
     std::vector<bool> got;
-    const int id = ApplicationEventService::OnAppFocus.Subscribe([&](bool hasFocus) { got.push_back(hasFocus); });
+    engine::Subscription subscription =
+        ApplicationEventService::OnAppFocus.Subscribe([&](bool hasFocus) { got.push_back(hasFocus); });
     // Without the service nothing is raised.
     win->Inject({engine::RawEvent::Type::FocusLost});
     Frames(1);
@@ -124,17 +218,16 @@ TEST_F(SharedServicesTest, FocusChangesRaiseOnAppFocus) {
     Frames(1);
     EXPECT_EQ(got, (std::vector<bool>{false, true}));
 
-    ApplicationEventService::OnAppFocus.Unsubscribe(id);
+    subscription.Reset();
     win->Inject({engine::RawEvent::Type::FocusLost}); // no subscriber: nothing happens
     Frames(1);
     EXPECT_EQ(got.size(), 2u);
 
-    const int again = ApplicationEventService::OnAppFocus.Subscribe([&](bool hasFocus) { got.push_back(hasFocus); });
+    subscription = ApplicationEventService::OnAppFocus.Subscribe([&](bool hasFocus) { got.push_back(hasFocus); });
     engine::DestroyImmediate(o);
     win->Inject({engine::RawEvent::Type::FocusGained});
     Frames(1);
     EXPECT_EQ(got.size(), 2u);
-    ApplicationEventService::OnAppFocus.Unsubscribe(again);
 }
 
 TEST_F(SharedServicesTest, SignalFollowsTheDeviceReachability) {

@@ -54,7 +54,7 @@ TEST_F(LocalizationTest, ChangingTheLanguageRaisesTheNoticeOnlyOnAChange) {
     engine::Resources resources(dir.Path());
     Localization l(resources, "en");
     int notices = 0;
-    l.OnLocalizeEvent.Subscribe([&] { ++notices; });
+    const auto subscription = l.OnLocalizeEvent.Subscribe([&] { ++notices; });
     EXPECT_EQ(l.SetCurrentLanguage("pt_BR"), "pt-BR");
     EXPECT_EQ(l.Term("Hello"), "Oi");
     EXPECT_EQ(notices, 1);

@@ -30,8 +30,8 @@ namespace {
 class FakeAds : public ads::IAdsService {
 public:
     int interstitials = 0;
-    services::Signal<> banner;
-    services::Signal<>& OnBannerStateUpdated() override { return banner; }
+    engine::Signal<> banner;
+    engine::Signal<>& OnBannerStateUpdated() override { return banner; }
     void Init(const std::vector<ads::AdsType>&) override {}
     void ShowReward(ads::BoolCallback) override {}
     void ShowRewardedInterstitial(ads::BoolCallback) override {}
