@@ -137,7 +137,8 @@ TEST(Reflection, LoadsFieldsAndRejectsUnknownOrMistypedOnes) {
     auto o = Object::CreateDetached("Thing");
     auto* m = o->AddComponent<Marked>();
     LoadContext ctx("test.json", nullptr);
-    ctx.pointer = "/components/0";
+    auto components = ctx.Key("components");
+    auto first = ctx.Index(0);
     LoadComponentFields(*m, Json::parse(R"({"type":"Marked","title":"hello","values":[3,4],"speed":2.5,
         "bands":[{"from":0.25,"to":0.5,"name":"warm"}]})"),
                         ctx);
@@ -159,9 +160,8 @@ TEST(Reflection, LoadsFieldsAndRejectsUnknownOrMistypedOnes) {
         {R"({"runtimeId": "a/b"})", "set at run time"},
     };
     for (const auto& b : bad) {
-        ctx.pointer = "/components/0";
         try {
-            LoadComponentFields(*m, Json::parse(b.json), ctx);
+            ctx.Guard([&] { LoadComponentFields(*m, Json::parse(b.json), ctx); });
             ADD_FAILURE() << "accepted " << b.json;
         } catch (const LoadError& e) {
             EXPECT_NE(std::string(e.what()).find(b.expect), std::string::npos) << e.what();

@@ -198,8 +198,8 @@ TEST(AppConfig, ErrorsNameTheResourceAndThePlace) {
         try {
             (void)Parse(c.text);
             ADD_FAILURE() << "parsed";
-        } catch (const ConfigError& e) {
-            EXPECT_EQ(e.Resource(), kRes);
+        } catch (const engine::LoadError& e) {
+            EXPECT_EQ(e.File(), kRes);
             EXPECT_EQ(e.Place(), c.place);
             EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
             EXPECT_EQ(std::string(e.what()).rfind(kRes + ": " + c.place + ": ", 0), 0u) << e.what();
