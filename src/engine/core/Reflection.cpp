@@ -35,7 +35,7 @@ void LoadFloat(const Json& j, float& out, LoadContext& ctx) { ctx.Read(j, out); 
 
 void LoadString(const Json& j, std::string& out, LoadContext& ctx) { ctx.Read(j, out); }
 
-void LoadFloats(const Json& j, float* out, int count, LoadContext& ctx) {
+void LoadFloats(const Json& j, float* out, int count, JsonReader& ctx) {
     if (!j.is_array() || j.size() < 2 || j.size() > static_cast<size_t>(count))
         ctx.Fail("expected an array of " + std::to_string(count) + " numbers");
     for (size_t i = 0; i < j.size(); ++i) {

@@ -157,7 +157,8 @@ void LoadInt(const Json& j, long long& out, LoadContext& ctx, long long min = st
 void LoadFloat(const Json& j, double& out, LoadContext& ctx);
 void LoadFloat(const Json& j, float& out, LoadContext& ctx); // within the 32-bit float range
 void LoadString(const Json& j, std::string& out, LoadContext& ctx);
-void LoadFloats(const Json& j, float* out, int count, LoadContext& ctx);
+// Two to `count` numbers (a vector whose last coordinates may be left out).
+void LoadFloats(const Json& j, float* out, int count, JsonReader& ctx);
 void LoadColor(const Json& j, Color& out, LoadContext& ctx);
 Object* LoadObjectRefNow(const Json& j, LoadContext& ctx); // for templates; null means deferred
 void DeferObjectRef(const Json& j, LoadContext& ctx, std::function<void(Object*)> assign);

@@ -192,6 +192,9 @@ TEST(AppConfig, ErrorsNameTheResourceAndThePlace) {
         {"{\"LocalizedAppNameStores\": {\"STORE_GOOGLEPLAY\": {\"en\": true}}}",
          "/LocalizedAppNameStores/STORE_GOOGLEPLAY/en", "expected a text"},
         {"{\"AppId\": \"\xff\"}", "line 1, column 12", "not valid JSON"},
+        // Beyond what the JSON library holds: still a configuration error with its place.
+        {"{\"Rating\": 1e999}", "line 1, column 16", "not valid JSON (number overflow parsing '1e999')"},
+        {"{\"VotesCount\": 99999999999999999999999}", "/VotesCount", "expected a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
