@@ -179,10 +179,10 @@ template <> struct FieldCodec<bool> {
 };
 
 // The whole numbers a field of type T holds, as bounds for LoadInt.
-template <class T> constexpr long long MinOf() {
+template <class T> constexpr long long IntFieldMin() {
     return std::is_signed_v<T> ? static_cast<long long>(std::numeric_limits<T>::min()) : 0;
 }
-template <class T> constexpr long long MaxOf() {
+template <class T> constexpr long long IntFieldMax() {
     return static_cast<unsigned long long>(std::numeric_limits<T>::max()) >
                    static_cast<unsigned long long>(std::numeric_limits<long long>::max())
                ? std::numeric_limits<long long>::max()
@@ -193,7 +193,7 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> &
     static constexpr const char* Name = "int";
     static void Load(const Json& j, T& v, LoadContext& ctx) {
         long long x = 0;
-        LoadInt(j, x, ctx, MinOf<T>(), MaxOf<T>());
+        LoadInt(j, x, ctx, IntFieldMin<T>(), IntFieldMax<T>());
         v = static_cast<T>(x);
     }
     static void Copy(const T& s, T& d, const CloneContext&) { d = s; }
@@ -208,7 +208,7 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Load(const Json& j, T& v, LoadContext& ctx) {
         using U = std::underlying_type_t<T>;
         long long x = 0;
-        LoadInt(j, x, ctx, MinOf<U>(), MaxOf<U>());
+        LoadInt(j, x, ctx, IntFieldMin<U>(), IntFieldMax<U>());
         v = static_cast<T>(x);
     }
     static void Copy(const T& s, T& d, const CloneContext&) { d = s; }
