@@ -1,4 +1,4 @@
-// The configuration reader on arbitrary text: it parses, or refuses with a ConfigError; any other
+// The configuration reader on arbitrary text: it parses, or refuses with a LoadError; any other
 // exception, a crash or a sanitizer report is a fault.
 #include "services/config/AppConfig.h"
 
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Reading the lookups of a parsed record must be safe as well.
         (void)config.CrossPromoConfig.BackFillAppId();
         (void)config.CrossPromoConfig.GetPromosList();
-    } catch (const services::ConfigError& e) {
+    } catch (const engine::LoadError& e) {
         if (e.Place().empty()) std::abort();
     }
     return 0;

@@ -68,7 +68,7 @@ void CrossPromoAdsWindow::ChoosePromotedApp() {
     }
     try {
         crossPromoAppConfig = services::ParseAppConfig(*text, name);
-    } catch (const services::ConfigError& e) {
+    } catch (const engine::LoadError& e) {
         engine::Log::Error(std::string("CrossPromoAdsWindow - ") + e.what());
         return;
     }

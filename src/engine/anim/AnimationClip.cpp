@@ -50,7 +50,7 @@ void LoadAnimValue(const Json& j, AnimValue& out, LoadContext& ctx) {
         out.count = 1;
         out.isBool = true;
     } else if (j.is_number()) {
-        out.v[0] = j.get<float>();
+        ctx.Read(j, out.v[0]);
         out.count = 1;
     } else if (j.is_string()) {
         Color c;
@@ -59,8 +59,9 @@ void LoadAnimValue(const Json& j, AnimValue& out, LoadContext& ctx) {
         out = AnimTraits<Color>::To(c);
     } else if (j.is_array() && j.size() >= 2 && j.size() <= 4) {
         for (size_t i = 0; i < j.size(); ++i) {
+            auto at = ctx.Index(i);
             if (!j[i].is_number()) ctx.Fail("expected numbers in the key value");
-            out.v[i] = j[i].get<float>();
+            ctx.Read(j[i], out.v[i]);
         }
         out.count = static_cast<int>(j.size());
     } else {
@@ -81,8 +82,10 @@ void LoadKeyframe(const Json& j, Keyframe& out, LoadContext& ctx) {
         if (j.contains("value")) value = &j["value"];
     }
     if (!time || !value) ctx.Fail("expected a key [time, value] or {\"time\", \"value\"}");
-    if (!time->is_number() || time->get<float>() < 0) ctx.Fail("key time must be a number of seconds, 0 or more");
-    out.time = time->get<float>();
+    float seconds = -1;
+    if (!time->is_number() || !ctx.Read(*time, seconds) || seconds < 0)
+        ctx.Fail("key time must be a number of seconds, 0 or more");
+    out.time = seconds;
     LoadAnimValue(*value, out.value, ctx);
 }
 
@@ -91,8 +94,8 @@ void LoadInterpolation(const Json& j, Interpolation& out, LoadContext& ctx) {
         out = Interpolation::Linear;
     else if (j.is_string() && j.get<std::string>() == "constant")
         out = Interpolation::Constant;
-    else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
-        out = static_cast<Interpolation>(j.get<int>());
+    else if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1))
+        out = static_cast<Interpolation>(j.get<int64_t>());
     else
         ctx.Fail("expected \"linear\" or \"constant\"");
 }

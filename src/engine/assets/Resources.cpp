@@ -40,19 +40,6 @@ bool IsSafeName(const std::string& name) {
     return true;
 }
 
-// "line L, column C" of a byte offset, for syntax errors.
-std::string Place(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else
-            ++col;
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 } // namespace
 
 Resources::Resources(std::string packagedRoot, std::string overlayRoot)
@@ -95,12 +82,8 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(const std::string& name
 
 Json Resources::LoadJson(const std::string& name) const {
     auto text = LoadText(name);
-    if (!text) throw LoadError(name + ": missing resource");
-    try {
-        return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(name + ": " + Place(*text, e.byte) + ": syntax error: " + e.what());
-    }
+    if (!text) throw LoadError(name, "", "missing resource");
+    return ParseJson(*text, name);
 }
 
 std::vector<std::string> Resources::ListFolder(const std::string& folder) const {
@@ -224,7 +207,7 @@ std::shared_ptr<Font> Resources::LoadFont(const std::string& file, int pixelSize
 Object* Resources::LoadTemplate(const std::string& name) {
     if (auto it = _templates.find(name); it != _templates.end()) return it->second.get();
     if (std::find(_loadingTemplates.begin(), _loadingTemplates.end(), name) != _loadingTemplates.end())
-        throw LoadError("templates/" + name + ".json: the template refers to itself");
+        throw LoadError("templates/" + name + ".json", "", "the template refers to itself");
     _loadingTemplates.push_back(name);
     try {
         const std::string file = "templates/" + name + ".json";

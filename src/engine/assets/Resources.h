@@ -36,7 +36,8 @@ public:
     [[nodiscard]] bool Exists(const std::string& name) const { return !Locate(name).empty(); }
     [[nodiscard]] std::optional<std::string> LoadText(const std::string& name) const;
     [[nodiscard]] std::optional<std::vector<uint8_t>> LoadBytes(const std::string& name) const;
-    // Parses a JSON resource; a missing file or a syntax error throws LoadError naming the file and place.
+    // Parses a JSON resource (ParseJson); a missing file or a syntax error throws LoadError naming the
+    // file and the place.
     [[nodiscard]] Json LoadJson(const std::string& name) const;
     // Relative names of the files directly in `folder` (overlay included), sorted.
     [[nodiscard]] std::vector<std::string> ListFolder(const std::string& folder) const;

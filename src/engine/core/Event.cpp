@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -58,13 +59,12 @@ void LoadBindings(const Json& j, std::vector<EventBinding>& out, LoadContext& ct
     if (!j.is_array()) ctx.Fail("expected an array of handler bindings");
     out.clear();
     out.resize(j.size());
-    const std::string base = ctx.pointer;
     for (size_t i = 0; i < j.size(); ++i) {
-        ctx.pointer = base + "/" + std::to_string(i);
+        auto element = ctx.Index(i);
         const Json& e = j[i];
         if (!e.is_object()) ctx.Fail("expected a binding {target, component, handler}");
         EventBinding& b = out[i];
-        b.where = ctx.Where();
+        b.where = ctx.Here().Text();
         for (auto it = e.begin(); it != e.end(); ++it)
             if (it.key() != "target" && it.key() != "component" && it.key() != "handler" && it.key() != "arg")
                 ctx.Fail("unknown binding key '" + it.key() + "'");
@@ -78,39 +78,45 @@ void LoadBindings(const Json& j, std::vector<EventBinding>& out, LoadContext& ct
         if (!h) ctx.Fail(b.component + " has no handler '" + b.handler + "'");
         if (e.contains("arg")) {
             const Json& a = e["arg"];
-            if (a.is_boolean())
+            if (a.is_boolean()) {
                 b.arg = a.get<bool>();
-            else if (a.is_number_integer())
-                b.arg = static_cast<int>(a.get<long long>());
-            else if (a.is_number())
-                b.arg = a.get<float>();
-            else if (a.is_string() && a.get<std::string>() == "$value")
+            } else if (a.is_number_integer()) {
+                auto at = ctx.Key("arg");
+                int64_t v = 0;
+                ctx.ReadInteger(a, v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                b.arg = static_cast<int>(v);
+            } else if (a.is_number()) {
+                auto at = ctx.Key("arg");
+                float v = 0;
+                ctx.Read(a, v);
+                b.arg = v;
+            } else if (a.is_string() && a.get<std::string>() == "$value") {
                 b.passValue = true;
-            else if (a.is_string() && a.get<std::string>() == "$self")
+            } else if (a.is_string() && a.get<std::string>() == "$self") {
                 b.arg = Ref<Object>(ctx.self);
-            else if (a.is_string())
+            } else if (a.is_string()) {
                 b.arg = a.get<std::string>();
-            else if (a.is_object() && a.contains("ref")) {
+            } else if (a.is_object() && a.contains("ref")) {
                 EventBinding* bp = &b;
-                ctx.pointer = b.where.substr(b.where.find(": ") + 2) + "/arg/ref";
+                auto at = ctx.Key("arg");
+                auto ref = ctx.Key("ref");
                 DeferObjectRef(a["ref"], ctx, [bp](Object* o) { bp->arg = Ref<Object>(o); });
-            } else
+            } else {
                 ctx.Fail("unsupported handler argument");
+            }
         }
-        const std::string where = b.where;
         EventBinding* bp = &b;
-        ctx.pointer = base + "/" + std::to_string(i) + "/target";
+        const JsonPlace here = ctx.Here(); // the binding: its target is what it lacks
+        auto at = ctx.Key("target");
         if (!e.contains("target")) ctx.Fail("binding needs a target");
         const TypeInfo* t = type;
-        DeferObjectRef(e["target"], ctx, [bp, where, t](Object* o) {
-            if (!o) throw LoadError(where + ": binding target is null");
+        DeferObjectRef(e["target"], ctx, [bp, here, t](Object* o) {
+            if (!o) throw here.Error("binding target is null");
             if (!o->GetComponent(*t))
-                throw LoadError(where + ": target '" + o->Path() + "' has no " + t->name + " for handler " +
-                                bp->handler);
+                throw here.Error("target '" + o->Path() + "' has no " + t->name + " for handler " + bp->handler);
             bp->target = Ref<Object>(o);
         });
     }
-    ctx.pointer = base;
 }
 
 void CopyBindings(const std::vector<EventBinding>& src, std::vector<EventBinding>& dst, const CloneContext& ctx) {

@@ -3,12 +3,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 
 namespace engine {
-
-void LoadContext::Fail(const std::string& message) const { throw LoadError(Where() + ": " + message); }
 
 void Validator::Problem(const std::string& field, const std::string& what) const {
     if (problems) problems->push_back(where + " field '" + field + "': " + what);
@@ -21,42 +21,27 @@ const Json& JsonAt(const Json& j, size_t i) { return j.at(i); }
 
 std::string ObjectPath(const Object* object) { return object ? object->Path() : std::string("(none)"); }
 
-void LoadBool(const Json& j, bool& out, LoadContext& ctx) {
-    if (!j.is_boolean()) ctx.Fail("expected true or false");
-    out = j.get<bool>();
+// The context stops at the first problem: each read either sets its value or throws.
+void LoadBool(const Json& j, bool& out, LoadContext& ctx) { ctx.Read(j, out); }
+
+void LoadInt(const Json& j, long long& out, LoadContext& ctx, long long min, long long max) {
+    int64_t v = 0;
+    ctx.ReadInteger(j, v, min, max, true);
+    out = v;
 }
 
-void LoadInt(const Json& j, long long& out, LoadContext& ctx) {
-    if (j.is_number_integer()) {
-        out = j.get<long long>();
-        return;
-    }
-    if (j.is_number_float()) {
-        const double d = j.get<double>();
-        if (d == static_cast<double>(static_cast<long long>(d))) {
-            out = static_cast<long long>(d);
-            return;
-        }
-    }
-    ctx.Fail("expected a whole number");
-}
+void LoadFloat(const Json& j, double& out, LoadContext& ctx) { ctx.Read(j, out); }
+void LoadFloat(const Json& j, float& out, LoadContext& ctx) { ctx.Read(j, out); }
 
-void LoadFloat(const Json& j, double& out, LoadContext& ctx) {
-    if (!j.is_number()) ctx.Fail("expected a number");
-    out = j.get<double>();
-}
+void LoadString(const Json& j, std::string& out, LoadContext& ctx) { ctx.Read(j, out); }
 
-void LoadString(const Json& j, std::string& out, LoadContext& ctx) {
-    if (!j.is_string()) ctx.Fail("expected a text");
-    out = j.get<std::string>();
-}
-
-void LoadFloats(const Json& j, float* out, int count, LoadContext& ctx) {
+void LoadFloats(const Json& j, float* out, int count, JsonReader& ctx) {
     if (!j.is_array() || j.size() < 2 || j.size() > static_cast<size_t>(count))
         ctx.Fail("expected an array of " + std::to_string(count) + " numbers");
     for (size_t i = 0; i < j.size(); ++i) {
+        auto at = ctx.Index(i);
         if (!j[i].is_number()) ctx.Fail("expected numbers");
-        out[i] = j[i].get<float>();
+        ctx.Read(j[i], out[i]);
     }
 }
 
@@ -69,8 +54,9 @@ void LoadColor(const Json& j, Color& out, LoadContext& ctx) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
+            auto at = ctx.Index(i);
             if (!j[i].is_number()) ctx.Fail("expected colour channels as numbers");
-            c[i] = j[i].get<float>();
+            ctx.Read(j[i], c[i]);
         }
         out = {c[0], c[1], c[2], c[3]};
         return;
@@ -85,7 +71,6 @@ void DeferObjectRef(const Json& j, LoadContext& ctx, std::function<void(Object*)
     }
     if (!j.is_string()) ctx.Fail("expected a reference path");
     const std::string path = j.get<std::string>();
-    const std::string where = ctx.Where();
     if (path.rfind("template:", 0) == 0) {
         const std::string name = path.substr(9);
         Object* t = ctx.assets ? ctx.assets->FindTemplate(name) : nullptr;
@@ -95,9 +80,9 @@ void DeferObjectRef(const Json& j, LoadContext& ctx, std::function<void(Object*)
     }
     Object* base = ctx.self;
     auto resolve = ctx.resolvePath;
-    ctx.pendingRefs.push_back([=] {
+    ctx.pendingRefs.push_back([=, here = ctx.Here()] {
         Object* target = resolve ? resolve(path, base) : nullptr;
-        if (!target) throw LoadError(where + ": reference '" + path + "' does not resolve");
+        if (!target) throw here.Error("reference '" + path + "' does not resolve");
         assign(target);
     });
 }
@@ -161,7 +146,22 @@ std::map<std::string, const TypeInfo*, std::less<>>& Types() {
 }
 } // namespace
 
-void TypeRegistry::Register(const TypeInfo* type) { Types()[type->name] = type; }
+void TypeRegistry::Register(const TypeInfo* type) {
+    auto [it, added] = Types().emplace(type->name, type);
+    if (!added && it->second != type)
+        throw std::logic_error("component type '" + type->name +
+                               "' is registered twice: two component classes share the name; the second "
+                               "registration is refused");
+}
+
+detail::TypeRegistrar::TypeRegistrar(const TypeInfo& info) noexcept {
+    try {
+        TypeRegistry::Register(&info);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Reflection: %s\n", e.what());
+        std::abort();
+    }
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto& t = Types();
@@ -179,17 +179,15 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 
 void LoadRecord(const RecordInfo& info, void* record, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected an object for " + info.name);
-    const std::string base = ctx.pointer;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* field = nullptr;
         for (const auto& f : info.fields)
             if (f.name == it.key()) field = &f;
-        ctx.pointer = base + "/" + it.key();
+        auto at = ctx.Key(it.key());
         if (!field) ctx.Fail(info.name + " has no field '" + it.key() + "'");
         if (field->flags & RuntimeOnly) ctx.Fail("field '" + it.key() + "' is set at run time, not authored");
         field->load(record, it.value(), ctx);
     }
-    ctx.pointer = base;
 }
 
 void CopyRecord(const RecordInfo& info, const void* src, void* dst, const CloneContext& ctx) {
@@ -216,17 +214,16 @@ void ValidateRecord(const RecordInfo& info, const void* record, const Validator&
 
 void LoadComponentFields(Component& component, const Json& j, LoadContext& ctx) {
     const TypeInfo& type = component.Type();
-    const std::string base = ctx.pointer;
+    if (!j.is_object()) ctx.Fail("expected a component description");
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "type" || it.key() == "enabled") continue;
-        ctx.pointer = base + "/" + it.key();
+        auto at = ctx.Key(it.key());
         const FieldInfo* field = type.FindField(it.key());
         if (!field) ctx.Fail(type.name + " has no field '" + it.key() + "'");
         if (field->flags & RuntimeOnly)
             ctx.Fail("field '" + it.key() + "' of " + type.name + " is set at run time, not authored");
         field->load(&component, it.value(), ctx);
     }
-    ctx.pointer = base;
 }
 
 void CopyComponentFields(const Component& src, Component& dst, const CloneContext& ctx) {

@@ -9,14 +9,15 @@
 //       Ref<Sprite> ava; ...
 //   };
 //   BV_REFLECT(Doll) { t.Field("ava", &Doll::ava, CanBeNull); t.Handler("OnTap", &Doll::OnTap); }
+#include "engine/core/JsonReader.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,8 +34,6 @@ class Sprite;
 class AudioClip;
 class Font;
 
-using Json = nlohmann::json;
-
 // Marks on authored fields: what the validation allows.
 using FieldFlags = uint32_t;
 inline constexpr FieldFlags CanBeNull = 1u << 0;           // a reference may be missing
@@ -44,12 +43,6 @@ inline constexpr FieldFlags CanBeZero = 1u << 3;           // a float may be zer
 inline constexpr FieldFlags CanBeNegative = 1u << 4;       // a number may be negative
 inline constexpr FieldFlags AutoLink = 1u << 5;            // filled at set-up from the component's own object
 inline constexpr FieldFlags RuntimeOnly = 1u << 6;         // never authored: not loaded nor validated, but cloned
-
-// A content error while loading: names the file and the JSON place.
-class LoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Where assets and templates come from while loading.
 class IAssetResolver {
@@ -61,31 +54,28 @@ public:
     virtual Object* FindTemplate(const std::string& name) = 0;
 };
 
-// State of one document load.
-class LoadContext {
+// One scene or template document being read: the reader (it stops at the first problem) and what
+// the references need once every object of the document exists.
+class LoadContext : public JsonReader {
 public:
-    LoadContext(std::string file, IAssetResolver* assets) : file(std::move(file)), assets(assets) {}
-    std::string file;
-    std::string pointer;    // JSON pointer of the value being read
+    LoadContext(std::string file, IAssetResolver* assets) : JsonReader(std::move(file)), assets(assets) {}
     Object* self = nullptr; // object holding the component being read
     IAssetResolver* assets = nullptr;
     // References resolved once every object of the document exists.
     std::vector<std::function<void()>> pendingRefs;
     // Resolves a reference path against the document: "/Root/A", "../B", "C/D", "$self".
     std::function<Object*(const std::string& path, Object* base)> resolvePath;
-
-    [[noreturn]] void Fail(const std::string& message) const;
-    [[nodiscard]] std::string Where() const { return file + ": " + (pointer.empty() ? "/" : pointer); }
 };
 
-// Remaps references of a copied tree: original object or component -> its copy.
+// Remaps references of a copied tree: original object or component -> its copy. Keyed by the
+// EngineObject part, so a component converts to and from it with its real base offset.
 class CloneContext {
 public:
-    std::unordered_map<const void*, void*> map;
+    std::unordered_map<const EngineObject*, EngineObject*> map;
     template <class T> [[nodiscard]] Ref<T> Remap(const Ref<T>& original) const {
         T* target = original.Get();
         if (!target) return {};
-        auto it = map.find(static_cast<const void*>(target));
+        auto it = map.find(static_cast<const EngineObject*>(target));
         return it == map.end() ? Ref<T>(target) : Ref<T>(static_cast<T*>(it->second));
     }
 };
@@ -147,6 +137,9 @@ public:
 
 class TypeRegistry {
 public:
+    // Adds `type` under its name. A name another type already holds is refused: the first type
+    // stays and std::logic_error names the type (data finds types by name, so one of the two would
+    // silently never load). The same type again is no change.
     static void Register(const TypeInfo* type);
     [[nodiscard]] static const TypeInfo* Find(std::string_view name);
     [[nodiscard]] static std::vector<const TypeInfo*> All();
@@ -158,10 +151,14 @@ public:
 template <class T, class = void> struct FieldCodec; // undefined for unsupported types: a compile error names the type
 
 void LoadBool(const Json& j, bool& out, LoadContext& ctx);
-void LoadInt(const Json& j, long long& out, LoadContext& ctx);
+// A whole number (2.0 too) in [min, max].
+void LoadInt(const Json& j, long long& out, LoadContext& ctx, long long min = std::numeric_limits<long long>::min(),
+             long long max = std::numeric_limits<long long>::max());
 void LoadFloat(const Json& j, double& out, LoadContext& ctx);
+void LoadFloat(const Json& j, float& out, LoadContext& ctx); // within the 32-bit float range
 void LoadString(const Json& j, std::string& out, LoadContext& ctx);
-void LoadFloats(const Json& j, float* out, int count, LoadContext& ctx);
+// Two to `count` numbers (a vector whose last coordinates may be left out).
+void LoadFloats(const Json& j, float* out, int count, JsonReader& ctx);
 void LoadColor(const Json& j, Color& out, LoadContext& ctx);
 Object* LoadObjectRefNow(const Json& j, LoadContext& ctx); // for templates; null means deferred
 void DeferObjectRef(const Json& j, LoadContext& ctx, std::function<void(Object*)> assign);
@@ -181,11 +178,22 @@ template <> struct FieldCodec<bool> {
     static void Validate(const bool&, FieldFlags, const Validator&, const std::string&) {}
 };
 
+// The whole numbers a field of type T holds, as bounds for LoadInt.
+template <class T> constexpr long long IntFieldMin() {
+    return std::is_signed_v<T> ? static_cast<long long>(std::numeric_limits<T>::min()) : 0;
+}
+template <class T> constexpr long long IntFieldMax() {
+    return static_cast<unsigned long long>(std::numeric_limits<T>::max()) >
+                   static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+               ? std::numeric_limits<long long>::max()
+               : static_cast<long long>(std::numeric_limits<T>::max());
+}
+
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* Name = "int";
     static void Load(const Json& j, T& v, LoadContext& ctx) {
         long long x = 0;
-        LoadInt(j, x, ctx);
+        LoadInt(j, x, ctx, IntFieldMin<T>(), IntFieldMax<T>());
         v = static_cast<T>(x);
     }
     static void Copy(const T& s, T& d, const CloneContext&) { d = s; }
@@ -198,8 +206,9 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> &
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* Name = "enum";
     static void Load(const Json& j, T& v, LoadContext& ctx) {
+        using U = std::underlying_type_t<T>;
         long long x = 0;
-        LoadInt(j, x, ctx);
+        LoadInt(j, x, ctx, IntFieldMin<U>(), IntFieldMax<U>());
         v = static_cast<T>(x);
     }
     static void Copy(const T& s, T& d, const CloneContext&) { d = s; }
@@ -209,7 +218,7 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* Name = "float";
     static void Load(const Json& j, T& v, LoadContext& ctx) {
-        double x = 0;
+        std::conditional_t<sizeof(T) <= sizeof(float), float, double> x = 0;
         LoadFloat(j, x, ctx);
         v = static_cast<T>(x);
     }
@@ -268,14 +277,14 @@ template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<
     static constexpr const char* Name = "component";
     static void Load(const Json& j, Ref<T>& v, LoadContext& ctx) {
         Ref<T>* field = &v;
-        const std::string where = ctx.Where();
-        DeferObjectRef(j, ctx, [field, where](Object* o) {
+        const JsonPlace here = ctx.Here();
+        DeferObjectRef(j, ctx, [field, here](Object* o) {
             if (!o) {
                 *field = nullptr;
                 return;
             }
             Component* c = FindComponentByType(o, T::StaticType());
-            if (!c) throw LoadError(where + ": object '" + ObjectPath(o) + "' has no " + T::StaticType().name);
+            if (!c) throw here.Error("object '" + ObjectPath(o) + "' has no " + T::StaticType().name);
             *field = Ref<T>(static_cast<T*>(c));
         });
     }
@@ -361,6 +370,29 @@ template <class R, class> void VisitRefs(const R& record, const RefVisitor& visi
 // ---------------------------------------------------------------------------------------------
 // Plain records: `static void Describe(RecordBuilder<R>&)` plus BV_RECORD(R) make R usable as a field.
 
+namespace detail {
+// Described fields see their record through void*: a plain record as itself, a component as its
+// Component part (what loading, copying and the checks hold), converted here by a static_cast, so
+// the offset of that part inside the component is the real one whatever the order of its bases.
+template <class Owner> constexpr bool IsComponent = std::is_base_of_v<Component, Owner>;
+template <class Owner>
+concept ReachedFromItsComponentPart = requires(Component* part) {
+    static_cast<Owner*>(part);
+};
+
+template <class Owner> Owner* RecordOf(void* record) {
+    if constexpr (IsComponent<Owner>) {
+        static_assert(ReachedFromItsComponentPart<Owner>,
+                      "a reflected component must derive from engine::Component exactly once and not virtually: "
+                      "its described fields are reached from its one Component part");
+        return static_cast<Owner*>(static_cast<Component*>(record));
+    } else {
+        return static_cast<Owner*>(record);
+    }
+}
+template <class Owner> const Owner* RecordOf(const void* record) { return RecordOf<Owner>(const_cast<void*>(record)); }
+} // namespace detail
+
 template <class Owner> class FieldListBuilder {
 public:
     explicit FieldListBuilder(std::vector<FieldInfo>& fields) : _fields(fields) {}
@@ -371,18 +403,18 @@ public:
         info.typeName = FieldCodec<F>::Name;
         info.flags = flags;
         info.load = [member](void* rec, const Json& j, LoadContext& ctx) {
-            FieldCodec<F>::Load(j, static_cast<Owner*>(rec)->*member, ctx);
+            FieldCodec<F>::Load(j, detail::RecordOf<Owner>(rec)->*member, ctx);
         };
         info.copy = [member](const void* s, void* d, const CloneContext& c) {
-            FieldCodec<F>::Copy(static_cast<const Owner*>(s)->*member, static_cast<Owner*>(d)->*member, c);
+            FieldCodec<F>::Copy(detail::RecordOf<Owner>(s)->*member, detail::RecordOf<Owner>(d)->*member, c);
         };
         const std::string fieldName = name;
         info.validate = [member, flags, fieldName](const void* rec, const Validator& v) {
-            FieldCodec<F>::Validate(static_cast<const Owner*>(rec)->*member, flags, v, fieldName);
+            FieldCodec<F>::Validate(detail::RecordOf<Owner>(rec)->*member, flags, v, fieldName);
         };
         if constexpr (HoldsRefs<F>::value)
             info.references = [member](const void* rec, const RefVisitor& visit) {
-                VisitRefs(static_cast<const Owner*>(rec)->*member, visit);
+                VisitRefs(detail::RecordOf<Owner>(rec)->*member, visit);
             };
         _fields.push_back(std::move(info));
         if (flags & AutoLink) AddAutoLink<F>(_fields.back(), member);
@@ -403,7 +435,7 @@ template <class Owner> template <class F> void FieldListBuilder<Owner>::AddAutoL
                   !std::is_same_v<typename RefTarget<F>::type, Object>) {
         using T = typename RefTarget<F>::type;
         info.autoLink = [member](void* rec, Object& self) {
-            auto& field = static_cast<Owner*>(rec)->*member;
+            auto& field = detail::RecordOf<Owner>(rec)->*member;
             if (!field) field = Ref<T>(static_cast<T*>(FindComponentByType(&self, T::StaticType())));
         };
     }
@@ -575,8 +607,11 @@ template <class C, class Base> const TypeInfo& BuildType(const char* name) {
     return info;
 }
 
+// Registers a type from a static initialiser. That has no caller to hand an error to, and a game
+// with one of two same-named types missing would fail far from the cause: a refused registration
+// ends the program before main with the registry's message.
 struct TypeRegistrar {
-    explicit TypeRegistrar(const TypeInfo& info) { TypeRegistry::Register(&info); }
+    explicit TypeRegistrar(const TypeInfo& info) noexcept;
 };
 
 } // namespace detail
@@ -612,12 +647,10 @@ template <class E> void FieldCodec<std::vector<E>>::Load(const Json& j, std::vec
     const size_t n = JsonSize(j);
     v.clear();
     v.resize(n);
-    const std::string base = ctx.pointer;
     for (size_t i = 0; i < n; ++i) {
-        ctx.pointer = base + "/" + std::to_string(i);
+        auto at = ctx.Index(i);
         FieldCodec<E>::Load(JsonAt(j, i), v[i], ctx);
     }
-    ctx.pointer = base;
 }
 
 } // namespace engine

@@ -16,10 +16,10 @@ public:
         _ctx.resolvePath = [this](const std::string& path, Object* base) { return Resolve(path, base); };
     }
 
-    std::unique_ptr<Object> BuildObject(const Json& j, const std::string& pointer, int depth = 0) {
-        _ctx.pointer = pointer;
+    // Builds the object described by `j`, the value at the reader's current place.
+    std::unique_ptr<Object> BuildObject(const Json& j, int depth = 0) {
         if (!j.is_object()) _ctx.Fail("expected an object description");
-        if (j.contains("template")) return BuildObject(ExpandTemplate(j, pointer, depth), pointer, depth + 1);
+        if (j.contains("template")) return BuildObject(ExpandTemplate(j, depth), depth + 1);
 
         static const char* kKeys[] = {"name",     "tag",   "layer", "active",     "position",
                                       "rotation", "scale", "rect",  "components", "children"};
@@ -27,61 +27,65 @@ public:
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
             if (!known) {
-                _ctx.pointer = pointer + "/" + it.key();
+                auto at = _ctx.Key(it.key());
                 _ctx.Fail("unknown object key '" + it.key() + "'");
             }
         }
-        auto object = Object::CreateDetached(ReadString(j, "name", pointer, "Object"));
+        auto object = Object::CreateDetached(ReadString(j, "name", "Object"));
         Object* o = object.get();
-        if (j.contains("tag")) o->SetTag(ReadString(j, "tag", pointer, "Untagged"));
+        if (j.contains("tag")) o->SetTag(ReadString(j, "tag", "Untagged"));
         if (j.contains("layer")) {
-            _ctx.pointer = pointer + "/layer";
+            auto at = _ctx.Key("layer");
             long long layer = 0;
             LoadInt(j["layer"], layer, _ctx);
             if (layer < 0 || layer > 31) _ctx.Fail("layer must be 0 to 31");
             o->layer = static_cast<int>(layer);
         }
         if (j.contains("active")) {
-            _ctx.pointer = pointer + "/active";
+            auto at = _ctx.Key("active");
             bool active = true;
             LoadBool(j["active"], active, _ctx);
             o->SetActive(active);
         }
         if (j.contains("position")) {
-            _ctx.pointer = pointer + "/position";
+            auto at = _ctx.Key("position");
             FieldCodec<Vec3>::Load(j["position"], o->localPosition, _ctx);
         }
         if (j.contains("rotation")) {
-            _ctx.pointer = pointer + "/rotation";
-            double r = 0;
+            auto at = _ctx.Key("rotation");
+            float r = 0;
             LoadFloat(j["rotation"], r, _ctx);
-            o->localRotation = static_cast<float>(r);
+            o->localRotation = r;
         }
         if (j.contains("scale")) {
-            _ctx.pointer = pointer + "/scale";
+            auto at = _ctx.Key("scale");
             Vec3 s{1, 1, 1};
             FieldCodec<Vec3>::Load(j["scale"], s, _ctx);
             o->localScale = s;
         }
         if (j.contains("rect")) {
+            auto at = _ctx.Key("rect");
+            if (!j["rect"].is_object() && !j["rect"].is_null()) _ctx.Fail("expected an object of RectTransform fields");
             Json rect = j["rect"];
             rect["type"] = "RectTransform";
-            AddComponent(*o, rect, pointer + "/rect");
+            AddComponent(*o, rect);
         }
         if (j.contains("components")) {
             const Json& comps = j["components"];
-            _ctx.pointer = pointer + "/components";
+            auto at = _ctx.Key("components");
             if (!comps.is_array()) _ctx.Fail("expected an array of components");
-            for (size_t i = 0; i < comps.size(); ++i)
-                AddComponent(*o, comps[i], pointer + "/components/" + std::to_string(i));
+            for (size_t i = 0; i < comps.size(); ++i) {
+                auto element = _ctx.Index(i);
+                AddComponent(*o, comps[i]);
+            }
         }
         if (j.contains("children")) {
             const Json& kids = j["children"];
-            _ctx.pointer = pointer + "/children";
+            auto at = _ctx.Key("children");
             if (!kids.is_array()) _ctx.Fail("expected an array of children");
             for (size_t i = 0; i < kids.size(); ++i) {
-                auto child = BuildObject(kids[i], pointer + "/children/" + std::to_string(i), depth);
-                Attach(*o, std::move(child));
+                auto element = _ctx.Index(i);
+                Attach(*o, BuildObject(kids[i], depth));
             }
         }
         return object;
@@ -104,16 +108,16 @@ private:
     }
     static void AttachAccess(Object& parent, std::unique_ptr<Object> child);
 
-    std::string ReadString(const Json& j, const char* key, const std::string& pointer, const std::string& fallback) {
+    std::string ReadString(const Json& j, const char* key, const std::string& fallback) {
         if (!j.contains(key)) return fallback;
-        _ctx.pointer = pointer + "/" + key;
+        auto at = _ctx.Key(key);
         std::string v;
         LoadString(j[key], v, _ctx);
         return v;
     }
 
-    void AddComponent(Object& o, const Json& c, const std::string& pointer) {
-        _ctx.pointer = pointer;
+    // The component described by `c`, the value at the reader's current place.
+    void AddComponent(Object& o, const Json& c) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) _ctx.Fail("a component needs a \"type\"");
         const std::string typeName = c["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
@@ -121,53 +125,59 @@ private:
         if (!type->create) _ctx.Fail("component type '" + typeName + "' is abstract");
         Component* comp = o.AddComponent(*type);
         if (c.contains("enabled")) {
-            _ctx.pointer = pointer + "/enabled";
+            auto at = _ctx.Key("enabled");
             bool enabled = true;
             LoadBool(c["enabled"], enabled, _ctx);
             comp->SetEnabled(enabled);
         }
-        _ctx.pointer = pointer;
         _ctx.self = &o;
         LoadComponentFields(*comp, c, _ctx);
     }
 
     // Merges an instance's overrides into a copy of the template's JSON.
-    Json ExpandTemplate(const Json& j, const std::string& pointer, int depth) {
-        _ctx.pointer = pointer + "/template";
-        if (depth > kMaxTemplateDepth) _ctx.Fail("templates nested too deeply (a template that includes itself?)");
-        if (!j["template"].is_string()) _ctx.Fail("expected a template name");
-        const std::string name = j["template"].get<std::string>();
+    // Merges an instance's overrides into a copy of the template's JSON. The checks here stand for
+    // what the library would refuse with a less helpful message (a merge into a value of the wrong kind).
+    Json ExpandTemplate(const Json& j, int depth) {
         Json base;
-        try {
-            base = _res.LoadJson("templates/" + name + ".json");
-        } catch (const LoadError& e) {
-            _ctx.Fail(std::string("template '") + name + "' can't be loaded: " + e.what());
+        std::string name;
+        {
+            auto at = _ctx.Key("template");
+            if (depth > kMaxTemplateDepth) _ctx.Fail("templates nested too deeply (a template that includes itself?)");
+            if (!j["template"].is_string()) _ctx.Fail("expected a template name");
+            name = j["template"].get<std::string>();
+            try {
+                base = _res.LoadJson("templates/" + name + ".json");
+            } catch (const LoadError& e) {
+                _ctx.Fail(std::string("template '") + name + "' can't be loaded: " + e.what());
+            }
+            if (!base.is_object()) _ctx.Fail("template '" + name + "' is not an object description");
         }
-        if (!base.is_object()) _ctx.Fail("template '" + name + "' is not an object description");
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             if (key == "template") continue;
+            auto at = _ctx.Key(key);
             if (key == "rect" && base.contains("rect") && it.value().is_object()) {
+                if (!base["rect"].is_object()) _ctx.Fail("template '" + name + "' has a rect that is not an object");
                 for (auto r = it.value().begin(); r != it.value().end(); ++r) base["rect"][r.key()] = r.value();
             } else if (key == "fields") {
-                _ctx.pointer = pointer + "/fields";
                 if (!it.value().is_object()) _ctx.Fail("expected {\"ComponentType\": {field: value}}");
                 for (auto f = it.value().begin(); f != it.value().end(); ++f) {
-                    bool found = false;
-                    if (base.contains("components"))
+                    auto field = _ctx.Key(f.key());
+                    if (!f.value().is_object()) _ctx.Fail("expected {field: value}");
+                    Json* target = nullptr;
+                    if (base.contains("components") && base["components"].is_array())
                         for (auto& comp : base["components"])
-                            if (comp.value("type", "") == f.key()) {
-                                for (auto v = f.value().begin(); v != f.value().end(); ++v) comp[v.key()] = v.value();
-                                found = true;
+                            if (comp.is_object() && comp.value("type", Json()) == f.key()) {
+                                target = &comp;
                                 break;
                             }
-                    if (!found) {
-                        _ctx.pointer = pointer + "/fields/" + f.key();
-                        _ctx.Fail("template '" + name + "' has no " + f.key() + " component on its root");
-                    }
+                    if (!target) _ctx.Fail("template '" + name + "' has no " + f.key() + " component on its root");
+                    for (auto v = f.value().begin(); v != f.value().end(); ++v) (*target)[v.key()] = v.value();
                 }
             } else if (key == "components" || key == "children") {
+                if (!it.value().is_array()) _ctx.Fail("expected an array");
                 if (!base.contains(key)) base[key] = Json::array();
+                if (!base[key].is_array()) _ctx.Fail("template '" + name + "' has " + key + " that are not an array");
                 for (auto& e : it.value()) base[key].push_back(e);
             } else {
                 base[key] = it.value();
@@ -214,26 +224,36 @@ void DocumentBuilder::AttachAccess(Object& parent, std::unique_ptr<Object> child
 std::vector<std::unique_ptr<Object>> BuildSceneObjects(const Json& document, const std::string& file,
                                                        Resources& resources) {
     DocumentBuilder b(file, resources);
-    if (!document.is_object()) b.Context().Fail("a scene is an object {\"name\", \"objects\"}");
-    if (!document.contains("objects") || !document["objects"].is_array()) {
-        b.Context().pointer = "/objects";
-        b.Context().Fail("a scene needs an \"objects\" array");
-    }
+    LoadContext& ctx = b.Context();
     std::vector<std::unique_ptr<Object>> roots;
-    std::vector<Object*> raw;
-    const Json& objects = document["objects"];
-    for (size_t i = 0; i < objects.size(); ++i) {
-        roots.push_back(b.BuildObject(objects[i], "/objects/" + std::to_string(i)));
-        raw.push_back(roots.back().get());
-    }
-    b.ResolveReferences(raw);
+    ctx.Guard([&] {
+        if (!document.is_object()) ctx.Fail("a scene is an object {\"name\", \"objects\"}");
+        if (!document.contains("objects") || !document["objects"].is_array()) {
+            auto at = ctx.Key("objects");
+            ctx.Fail("a scene needs an \"objects\" array");
+        }
+        std::vector<Object*> raw;
+        const Json& objects = document["objects"];
+        {
+            auto at = ctx.Key("objects");
+            for (size_t i = 0; i < objects.size(); ++i) {
+                auto element = ctx.Index(i);
+                roots.push_back(b.BuildObject(objects[i]));
+                raw.push_back(roots.back().get());
+            }
+        }
+        b.ResolveReferences(raw);
+    });
     return roots;
 }
 
 std::unique_ptr<Object> BuildTemplateObject(const Json& document, const std::string& file, Resources& resources) {
     DocumentBuilder b(file, resources);
-    auto root = b.BuildObject(document, "");
-    b.ResolveReferences({root.get()});
+    std::unique_ptr<Object> root;
+    b.Context().Guard([&] {
+        root = b.BuildObject(document);
+        b.ResolveReferences({root.get()});
+    });
     return root;
 }
 

@@ -10,7 +10,7 @@
 // which is expanded in place, so its references resolve in the including document.
 //
 // Any error (syntax, unknown component type or field, a reference that does not resolve, a missing
-// asset) throws one LoadError naming the file and the JSON place.
+// asset, a value the JSON library refuses) throws one LoadError naming the file and the JSON place.
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 

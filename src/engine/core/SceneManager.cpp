@@ -34,15 +34,11 @@ std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(const std::string
     const std::string path = _resources.Locate("scenes/" + name + ".json");
     // The file is read and parsed on a worker; objects are built on the main thread.
     op->_document = std::async(std::launch::async, [path, name]() -> Json {
-        if (path.empty()) throw LoadError("scenes/" + name + ".json: missing scene");
+        const std::string file = "scenes/" + name + ".json";
+        if (path.empty()) throw LoadError(file, "", "missing scene");
         std::ifstream in(path, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        try {
-            return Json::parse(text);
-        } catch (const Json::parse_error& e) {
-            throw LoadError("scenes/" + name + ".json: syntax error at byte " + std::to_string(e.byte) + ": " +
-                            e.what());
-        }
+        return ParseJson(text, file);
     });
     _async = op;
     return op;

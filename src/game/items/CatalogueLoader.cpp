@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <set>
 
 namespace game {
 
@@ -54,75 +53,92 @@ std::string Stem(const std::string& name) {
     return s;
 }
 
-// Where a problem is: file and object.
-struct Where {
-    std::string file;
-    std::string object;
-    [[nodiscard]] std::string Label() const { return object.empty() ? file : file + ": " + object; }
-    [[nodiscard]] std::string Line(const std::string& what) const { return Label() + ": " + what; }
-};
+// A flag of the compact entry is a true-or-false field of EquippableItem that content sets, found
+// in the item's reflection: a field added to the item is a flag without a second list.
+bool IsItemFlag(const std::string& name) {
+    const FieldInfo* field = EquippableItem::StaticType().FindField(name);
+    return field && std::string_view(field->typeName) == FieldCodec<bool>::Name && !(field->flags & RuntimeOnly);
+}
 
 } // namespace
 
+// Reads every catalogue file with a reader that collects all problems into one list, in reading
+// order. Places read as the object and the key under it ("catalogue/boy_1.json: group 'Tops':
+// icon: missing sprite 'x'"); a reader labels a document's own keys with the empty label, so they
+// read as the key alone ("catalogue/catalogue.json: lists: ...").
 class CatalogueBuilder {
 public:
     CatalogueBuilder(Catalogue& catalogue, Resources& resources) : _c(catalogue), _assets(resources, catalogue) {}
 
     void Run(const std::string& index) {
         _c._index = WithJson(index);
-        const Where where{_c._index, ""};
-        Json doc;
-        if (!ReadJson(index, doc)) return;
-        if (!doc.is_object()) return Problem(where, "expected an object with \"lists\"");
-        Keys(doc, where, {"lists", "dolls", "artComponents", "equippedByDefault"});
-        if (doc.contains("artComponents")) {
-            if (doc["artComponents"].is_array())
-                _artComponents = doc["artComponents"];
-            else
-                Problem(where, "artComponents: expected an array of components");
+        {
+            JsonReader r(_c._index, JsonReader::Policy::CollectAll, &_problems);
+            auto document = r.Label("");
+            Json doc;
+            if (ReadJson(r, index, doc)) r.Guard([&] { ReadIndex(r, doc); });
         }
-        if (!doc.contains("lists") || !doc["lists"].is_array()) {
-            Problem(where, "lists: expected an array of list files");
-        } else {
-            for (const auto& name : doc["lists"]) {
-                if (!name.is_string()) {
-                    Problem(where, "lists: expected file names");
-                    continue;
-                }
-                LoadList(name.get<std::string>());
-            }
-        }
-        if (doc.contains("dolls")) LoadDolls(doc["dolls"], where);
-        if (doc.contains("equippedByDefault")) LoadDefaults(doc["equippedByDefault"], where);
+        for (const auto& p : _problems) _c._problems.emplace_back(p.what());
     }
 
 private:
-    void Problem(const Where& where, const std::string& what) { _c._problems.push_back(where.Line(what)); }
-
-    bool ReadJson(const std::string& name, Json& out) {
-        try {
-            out = _assets.LoadJson(name);
-            return true;
-        } catch (const LoadError& e) {
-            // The engine's message names the file (and the place of a syntax error).
-            _c._problems.emplace_back(e.what());
-            return false;
+    void ReadIndex(JsonReader& r, const Json& doc) {
+        if (!doc.is_object()) return (void)r.Problem("expected an object with \"lists\"");
+        Keys(r, doc, {"lists", "dolls", "artComponents", "equippedByDefault"});
+        if (doc.contains("artComponents")) {
+            auto at = r.Key("artComponents");
+            if (doc["artComponents"].is_array())
+                _artComponents = doc["artComponents"];
+            else
+                r.Problem("expected an array of components");
+        }
+        {
+            auto at = r.Key("lists");
+            if (!doc.contains("lists") || !doc["lists"].is_array()) {
+                r.Problem("expected an array of list files");
+            } else {
+                const Json& lists = doc["lists"];
+                for (size_t i = 0; i < lists.size(); ++i) {
+                    auto element = r.Index(i);
+                    if (!lists[i].is_string()) {
+                        r.Problem("expected a file name");
+                        continue;
+                    }
+                    LoadList(lists[i].get<std::string>());
+                }
+            }
+        }
+        if (doc.contains("dolls")) {
+            auto at = r.Key("dolls");
+            LoadDolls(r, doc["dolls"]);
+        }
+        if (doc.contains("equippedByDefault")) {
+            auto at = r.Key("equippedByDefault");
+            LoadDefaults(r, doc["equippedByDefault"]);
         }
     }
 
-    void Keys(const Json& j, const Where& where, std::initializer_list<const char*> allowed) {
+    // The engine's message names the file (and the place of a syntax error).
+    bool ReadJson(JsonReader& r, const std::string& name, Json& out) {
+        return r.Guard([&] { out = _assets.LoadJson(name); });
+    }
+
+    // Each key of the object at the reader's place that is not allowed is a problem of that object.
+    static void Keys(JsonReader& r, const Json& j, std::initializer_list<const char*> allowed) {
+        if (!j.is_object()) return;
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
             for (const char* k : allowed) known = known || it.key() == k;
-            if (!known) Problem(where, "unknown key '" + it.key() + "'");
+            if (!known) r.Problem("unknown key '" + it.key() + "'");
         }
     }
 
     // A sprite named under `key`, or null (with a problem when it is named but missing).
-    std::shared_ptr<Sprite> SpriteAt(const Json& j, const char* key, const Where& where, bool& failed) {
+    std::shared_ptr<Sprite> SpriteAt(JsonReader& r, const Json& j, const char* key, bool& failed) {
         if (!j.contains(key) || j[key].is_null()) return nullptr;
+        auto at = r.Key(key);
         if (!j[key].is_string()) {
-            Problem(where, std::string(key) + ": expected a sprite name");
+            r.Problem("expected a sprite name");
             failed = true;
             return nullptr;
         }
@@ -130,33 +146,34 @@ private:
         if (name.empty()) return nullptr;
         auto sprite = _assets.FindSprite(name);
         if (!sprite) {
-            Problem(where, std::string(key) + ": missing sprite '" + name + "'");
+            r.Problem("missing sprite '" + name + "'");
             failed = true;
         }
         return sprite;
     }
 
-    // Slot numbers or names; out-of-range numbers are kept for the check to report.
-    Json Slots(const Json& j, const char* key, const Where& where, bool& failed) {
+    // Slot numbers or names; out-of-range numbers are kept for the check (or the item's loading) to report.
+    static Json Slots(JsonReader& r, const Json& j, const char* key, bool& failed) {
         Json out = Json::array();
         if (!j.contains(key)) return out;
+        auto at = r.Key(key);
         if (!j[key].is_array()) {
-            Problem(where, std::string(key) + ": expected an array of slots");
+            r.Problem("expected an array of slots");
             failed = true;
             return out;
         }
         for (const auto& s : j[key]) {
             if (s.is_number_integer()) {
-                out.push_back(s.get<int>());
+                out.push_back(s);
             } else if (s.is_string()) {
                 if (auto slot = SlotFromName(s.get<std::string>()))
                     out.push_back(static_cast<int>(*slot));
                 else {
-                    Problem(where, std::string(key) + ": unknown slot '" + s.get<std::string>() + "'");
+                    r.Problem("unknown slot '" + s.get<std::string>() + "'");
                     failed = true;
                 }
             } else {
-                Problem(where, std::string(key) + ": expected slot names or numbers");
+                r.Problem("expected slot names or numbers");
                 failed = true;
             }
         }
@@ -168,35 +185,39 @@ private:
         entry.file = WithJson(name);
         entry.root = Object::CreateDetached(Stem(name));
         auto* list = entry.root->AddComponent<EquippableItemGroupList>();
-        const Where where{entry.file, ""};
+        JsonReader r(entry.file, JsonReader::Policy::CollectAll, &_problems);
+        auto document = r.Label("");
         Json doc;
-        if (ReadJson(name, doc)) {
-            if (!doc.is_object()) {
-                Problem(where, "expected an object with \"groups\"");
+        if (ReadJson(r, name, doc)) r.Guard([&] { ReadList(r, doc, entry, *list); });
+        _c._lists.push_back(std::move(entry));
+    }
+
+    void ReadList(JsonReader& r, const Json& doc, Catalogue::ListEntry& entry, EquippableItemGroupList& list) {
+        if (!doc.is_object()) return (void)r.Problem("expected an object with \"groups\"");
+        entry.loaded = true;
+        Keys(r, doc, {"icon", "groupLook", "groups"});
+        bool failed = false;
+        list.icon = SpriteAt(r, doc, "icon", failed);
+        if (failed) _c._failed.push_back(entry.root.get());
+        GroupLook look;
+        if (doc.contains("groupLook")) {
+            auto at = r.Key("groupLook");
+            if (doc["groupLook"].is_object()) {
+                Keys(r, doc["groupLook"], {"icon", "bg", "bgSelected", "itemBg", "itemBgEquipped"});
+                look = ReadLook(r, doc["groupLook"], look);
             } else {
-                entry.loaded = true;
-                Keys(doc, where, {"icon", "groupLook", "groups"});
-                bool failed = false;
-                list->icon = SpriteAt(doc, "icon", where, failed);
-                if (failed) _c._failed.push_back(entry.root.get());
-                GroupLook look;
-                if (doc.contains("groupLook")) {
-                    const Where at{entry.file, "groupLook"};
-                    if (doc["groupLook"].is_object())
-                        look = ReadLook(doc["groupLook"], at, look);
-                    else
-                        Problem(where, "groupLook: expected an object");
-                    Keys(doc["groupLook"], at, {"icon", "bg", "bgSelected", "itemBg", "itemBgEquipped"});
-                }
-                if (!doc.contains("groups") || !doc["groups"].is_array()) {
-                    Problem(where, "groups: expected an array of groups");
-                } else {
-                    for (size_t i = 0; i < doc["groups"].size(); ++i)
-                        if (auto* g = LoadGroup(doc["groups"][i], look, entry, i)) list->groups.push_back(g);
-                }
+                r.Problem("expected an object");
             }
         }
-        _c._lists.push_back(std::move(entry));
+        auto at = r.Key("groups");
+        if (!doc.contains("groups") || !doc["groups"].is_array()) return (void)r.Problem("expected an array of groups");
+        const Json& groups = doc["groups"];
+        for (size_t i = 0; i < groups.size(); ++i) {
+            auto element = r.Index(i);
+            EquippableItemGroup* group = nullptr;
+            r.Guard([&] { group = LoadGroup(r, groups[i], look, entry, i); });
+            if (group) list.groups.push_back(group);
+        }
     }
 
     // The sprites of a group's buttons: the list's look, each replaced where the group names its own.
@@ -204,7 +225,7 @@ private:
         std::shared_ptr<Sprite> icon, bg, bgSelected, itemBg, itemBgEquipped;
         bool failed = false;
     };
-    GroupLook ReadLook(const Json& j, const Where& where, const GroupLook& base) {
+    GroupLook ReadLook(JsonReader& r, const Json& j, const GroupLook& base) {
         GroupLook look = base;
         look.failed = false;
         const std::pair<const char*, std::shared_ptr<Sprite>*> fields[] = {{"icon", &look.icon},
@@ -213,20 +234,21 @@ private:
                                                                            {"itemBg", &look.itemBg},
                                                                            {"itemBgEquipped", &look.itemBgEquipped}};
         for (const auto& [key, sprite] : fields)
-            if (j.contains(key)) *sprite = SpriteAt(j, key, where, look.failed);
+            if (j.contains(key)) *sprite = SpriteAt(r, j, key, look.failed);
         return look;
     }
 
-    EquippableItemGroup* LoadGroup(const Json& j, const GroupLook& look, Catalogue::ListEntry& list, size_t index) {
-        Where where{list.file, "group " + std::to_string(index)};
+    EquippableItemGroup* LoadGroup(JsonReader& r, const Json& j, const GroupLook& look, Catalogue::ListEntry& list,
+                                   size_t index) {
+        auto unnamed = r.Label("group " + std::to_string(index));
         if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
-            Problem(where, "a group needs a \"name\"");
+            r.Problem("a group needs a \"name\"");
             return nullptr;
         }
         const std::string name = j["name"].get<std::string>();
-        where.object = "group '" + name + "'";
-        Keys(j, where, {"name", "icon", "bg", "bgSelected", "itemBg", "itemBgEquipped", "camera", "items"});
-        const GroupLook own = ReadLook(j, where, look);
+        auto named = r.Label("group '" + name + "'");
+        Keys(r, j, {"name", "icon", "bg", "bgSelected", "itemBg", "itemBgEquipped", "camera", "items"});
+        const GroupLook own = ReadLook(r, j, look);
         Object* object = Object::Create(name, list.root.get());
         auto* group = object->AddComponent<EquippableItemGroup>();
         group->icon = own.icon;
@@ -236,61 +258,69 @@ private:
         group->itemBgEquipped = own.itemBgEquipped;
         // A sprite the look could not give was reported once, with the look.
         if (own.failed || look.failed) _c._failed.push_back(object);
-        if (j.contains("camera")) LoadCamera(j["camera"], *object, {list.file, where.object + " camera"});
+        if (j.contains("camera")) {
+            auto at = r.Key("camera");
+            LoadCamera(r, j["camera"], *object);
+        }
         if (j.contains("items")) {
-            if (!j["items"].is_array()) {
-                Problem(where, "items: expected an array of items");
+            auto at = r.Key("items");
+            const Json& items = j["items"];
+            if (!items.is_array()) {
+                r.Problem("expected an array of items");
             } else {
-                for (size_t i = 0; i < j["items"].size(); ++i)
-                    if (auto* item = LoadItem(j["items"][i], name, list.file, i)) group->items.push_back(item);
+                for (size_t i = 0; i < items.size(); ++i) {
+                    auto element = r.Index(i);
+                    EquippableItem* item = nullptr;
+                    r.Guard([&] { item = LoadItem(r, items[i], name, list.file, i); });
+                    if (item) group->items.push_back(item);
+                }
             }
         }
         return group;
     }
 
     // The framing of the group's tab: a camera child that only carries a position and a size.
-    void LoadCamera(const Json& j, Object& group, const Where& where) {
-        if (!j.is_object()) return Problem(where, "expected {\"position\": [x, y], \"size\": s}");
-        Keys(j, where, {"position", "size"});
+    void LoadCamera(JsonReader& r, const Json& j, Object& group) {
+        if (!j.is_object()) return (void)r.Problem("expected {\"position\": [x, y], \"size\": s}");
+        Keys(r, j, {"position", "size"});
         Object* object = Object::Create("Camera", &group);
         auto* camera = object->AddComponent<Camera>();
-        LoadContext ctx(where.file, &_assets);
-        try {
-            if (j.contains("position")) FieldCodec<Vec3>::Load(j["position"], object->localPosition, ctx);
-            if (j.contains("size")) FieldCodec<float>::Load(j["size"], camera->orthographicSize, ctx);
-        } catch (const LoadError&) {
-            Problem(where, "expected {\"position\": [x, y], \"size\": s}");
-            _c._failed.push_back(object);
+        const size_t problems = r.Problems().size();
+        if (j.contains("position")) {
+            auto at = r.Key("position");
+            r.Guard([&] { LoadFloats(j["position"], &object->localPosition.x, 3, r); });
         }
+        if (j.contains("size")) {
+            auto at = r.Key("size");
+            r.Read(j["size"], camera->orthographicSize);
+        }
+        if (r.Problems().size() != problems) _c._failed.push_back(object);
     }
 
-    EquippableItem* LoadItem(const Json& j, const std::string& group, const std::string& file, size_t index) {
-        Where where{file, group + " item " + std::to_string(index)};
+    EquippableItem* LoadItem(JsonReader& r, const Json& j, const std::string& group, const std::string& file,
+                             size_t index) {
+        auto unnamed = r.Label(group + " item " + std::to_string(index));
         if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
-            Problem(where, "an item needs a \"name\"");
+            r.Problem("an item needs a \"name\"");
             return nullptr;
         }
         const std::string name = j["name"].get<std::string>();
         const std::string identity = group + "/" + name;
-        where.object = identity;
+        auto named = r.Label(identity);
         bool failed = false;
         Json object;
         if (j.contains("template")) {
-            Keys(j, where, {"name", "template"});
+            Keys(r, j, {"name", "template"});
             object = {{"template", j["template"]}, {"name", name}};
         } else {
-            object = ExpandItem(j, name, where, failed);
+            object = ExpandItem(r, j, name, identity, failed);
         }
+        // The expanded description is no file of its own: its errors name the entry.
         std::unique_ptr<Object> root;
-        try {
-            root = BuildTemplateObject(object, where.Label(), _assets);
-        } catch (const LoadError& e) {
-            _c._problems.emplace_back(e.what());
-            return nullptr;
-        }
+        if (!r.Guard([&] { root = BuildTemplateObject(object, r.File() + ": " + r.Place(), _assets); })) return nullptr;
         auto* item = root->GetComponent<EquippableItem>();
         if (!item) {
-            Problem(where, "the item's root carries no EquippableItem");
+            r.Problem("the item's root carries no EquippableItem");
             return nullptr;
         }
         // A part that failed was reported with the entry's own words: its fields are not checked again.
@@ -300,32 +330,30 @@ private:
     }
 
     // The compact entry as an object description: EquippableItem, the art, hiding, variants.
-    Json ExpandItem(const Json& j, const std::string& name, const Where& where, bool& failed) {
-        Keys(j, where,
+    Json ExpandItem(JsonReader& r, const Json& j, const std::string& name, const std::string& identity, bool& failed) {
+        Keys(r, j,
              {"name", "art", "order", "position", "slots", "icon", "iconColor", "flags", "value", "color", "hiddenBy",
               "variants", "components", "children"});
-        Json record = {{"type", "EquippableItem"}, {"neededSlots", Slots(j, "slots", where, failed)}};
-        if (auto icon = SpriteAt(j, "icon", where, failed)) record["iconSprite"] = icon->name;
+        Json record = {{"type", "EquippableItem"}, {"neededSlots", Slots(r, j, "slots", failed)}};
+        if (auto icon = SpriteAt(r, j, "icon", failed)) record["iconSprite"] = icon->name;
         if (j.contains("iconColor")) record["iconColor"] = j["iconColor"];
         if (j.contains("value")) record["value_for_rate"] = j["value"];
         if (j.contains("color")) record["colorNumber"] = j["color"];
         bool hiding = false;
         if (j.contains("flags")) {
+            auto at = r.Key("flags");
             if (!j["flags"].is_array()) {
-                Problem(where, "flags: expected an array of flag names");
+                r.Problem("expected an array of flag names");
                 failed = true;
             } else {
-                static const std::set<std::string> kFlags = {"locking",          "upper_cloth", "middle_cloth",
-                                                             "bottom_cloth",     "colorized",   "colorizedChild",
-                                                             "haveChangedIcons", "animal"};
                 for (const auto& f : j["flags"]) {
                     const std::string flag = f.is_string() ? f.get<std::string>() : std::string();
-                    if (flag == "hiding")
+                    if (flag == "hiding") {
                         hiding = true;
-                    else if (kFlags.count(flag))
+                    } else if (IsItemFlag(flag)) {
                         record[flag] = true;
-                    else {
-                        Problem(where, "flags: unknown flag '" + (f.is_string() ? flag : f.dump()) + "'");
+                    } else {
+                        r.Problem("unknown flag '" + (f.is_string() ? flag : f.dump()) + "'");
                         failed = true;
                     }
                 }
@@ -336,25 +364,30 @@ private:
 
         Json object = {{"name", name}, {"components", Json::array({record})}, {"children", Json::array()}};
         if (j.contains("position")) object["position"] = j["position"];
-        if (auto art = SpriteAt(j, "art", where, failed); art || j.contains("art")) AddArt(object, art, j);
-        Json hiddenBy = Slots(j, "hiddenBy", where, failed);
+        if (auto art = SpriteAt(r, j, "art", failed); art || j.contains("art")) AddArt(object, art, j);
+        Json hiddenBy = Slots(r, j, "hiddenBy", failed);
         if (j.contains("hiddenBy")) object["components"].push_back({{"type", "Hidden"}, {"hiding_slots", hiddenBy}});
         if (hiding) object["components"].push_back({{"type", "Hiding"}});
 
         if (hasVariants) {
-            if (!j["variants"].is_array()) {
-                Problem(where, "variants: expected an array of variants");
+            auto at = r.Key("variants");
+            const Json& variants = j["variants"];
+            if (!variants.is_array()) {
+                r.Problem("expected an array of variants");
                 failed = true;
             } else {
-                for (size_t i = 0; i < j["variants"].size(); ++i)
-                    if (auto v = ExpandVariant(j["variants"][i], i, where, failed); !v.is_null())
+                for (size_t i = 0; i < variants.size(); ++i) {
+                    auto element = r.Index(i);
+                    if (auto v = ExpandVariant(r, variants[i], i, identity, failed); !v.is_null())
                         object["children"].push_back(v);
+                }
             }
         }
         for (const char* key : {"components", "children"}) {
             if (!j.contains(key)) continue;
+            auto at = r.Key(key);
             if (!j[key].is_array()) {
-                Problem(where, std::string(key) + ": expected an array");
+                r.Problem("expected an array");
                 failed = true;
                 continue;
             }
@@ -372,62 +405,62 @@ private:
         for (const auto& c : _artComponents) object["components"].push_back(c);
     }
 
-    Json ExpandVariant(const Json& v, size_t index, const Where& item, bool& failed) {
-        Where where{item.file, item.object + " variant " + std::to_string(index)};
+    Json ExpandVariant(JsonReader& r, const Json& v, size_t index, const std::string& item, bool& failed) {
+        auto unnamed = r.Label(item + " variant " + std::to_string(index));
         if (!v.is_object() || !v.contains("name") || !v["name"].is_string()) {
-            Problem(where, "a variant needs a \"name\"");
+            r.Problem("a variant needs a \"name\"");
             failed = true;
             return nullptr;
         }
-        where.object = item.object + " variant '" + v["name"].get<std::string>() + "'";
-        Keys(v, where, {"name", "art", "order", "position", "button"});
+        auto named = r.Label(item + " variant '" + v["name"].get<std::string>() + "'");
+        Keys(r, v, {"name", "art", "order", "position", "button"});
         Json child = {{"name", v["name"]}, {"components", Json::array()}};
         // The first variant shows until the panel opens the stored one.
         if (index > 0) child["active"] = false;
         if (v.contains("position")) child["position"] = v["position"];
-        if (auto art = SpriteAt(v, "art", where, failed); art || v.contains("art")) AddArt(child, art, v);
+        if (auto art = SpriteAt(r, v, "art", failed); art || v.contains("art")) AddArt(child, art, v);
         Json irises = {{"type", "IconIrises"}};
-        if (auto button = SpriteAt(v, "button", where, failed)) irises["colorSprite"] = button->name;
+        if (auto button = SpriteAt(r, v, "button", failed)) irises["colorSprite"] = button->name;
         child["components"].push_back(irises);
         return child;
     }
 
-    void LoadDolls(const Json& j, const Where& where) {
-        if (!j.is_object()) return Problem(where, "dolls: expected {\"girls\": [...], \"boys\": [...]}");
-        Keys(j, {where.file, "dolls"}, {"girls", "boys"});
+    void LoadDolls(JsonReader& r, const Json& j) {
+        if (!j.is_object()) return (void)r.Problem("expected {\"girls\": [...], \"boys\": [...]}");
+        Keys(r, j, {"girls", "boys"});
         for (const char* kind : {"girls", "boys"}) {
             if (!j.contains(kind)) continue;
-            if (!j[kind].is_array()) {
-                Problem(where, std::string("dolls.") + kind + ": expected an array of doll files");
+            auto at = r.Key(kind);
+            const Json& names = j[kind];
+            if (!names.is_array()) {
+                r.Problem("expected an array of doll files");
                 continue;
             }
-            for (const auto& name : j[kind]) {
+            for (size_t i = 0; i < names.size(); ++i) {
+                auto element = r.Index(i);
                 Catalogue::DollEntry entry;
                 entry.boy = std::string(kind) == "boys";
-                if (!name.is_string()) {
-                    Problem(where, std::string("dolls.") + kind + ": expected file names");
+                if (!names[i].is_string()) {
+                    r.Problem("expected a file name");
                 } else {
-                    entry.file = WithJson(name.get<std::string>());
+                    const std::string name = names[i].get<std::string>();
+                    entry.file = WithJson(name);
                     Json doc;
-                    if (ReadJson(name.get<std::string>(), doc)) {
-                        try {
-                            entry.root = BuildTemplateObject(doc, entry.file, _assets);
-                        } catch (const LoadError& e) {
-                            _c._problems.emplace_back(e.what());
-                        }
-                    }
+                    if (ReadJson(r, name, doc))
+                        r.Guard([&] { entry.root = BuildTemplateObject(doc, entry.file, _assets); });
                 }
                 _c._dolls.push_back(std::move(entry));
             }
         }
     }
 
-    void LoadDefaults(const Json& j, const Where& where) {
-        if (!j.is_array()) return Problem(where, "equippedByDefault: expected an array of item identities");
-        for (const auto& id : j) {
-            EquippableItem* item = id.is_string() ? _c.FindItem(id.get<std::string>()) : nullptr;
+    void LoadDefaults(JsonReader& r, const Json& j) {
+        if (!j.is_array()) return (void)r.Problem("expected an array of item identities");
+        for (size_t i = 0; i < j.size(); ++i) {
+            auto element = r.Index(i);
+            EquippableItem* item = j[i].is_string() ? _c.FindItem(j[i].get<std::string>()) : nullptr;
             if (!item)
-                Problem(where, "equippedByDefault: no item " + id.dump() + " in the catalogue");
+                r.Problem("no item " + j[i].dump() + " in the catalogue");
             else
                 _c._equippedByDefault.emplace_back(item);
         }
@@ -436,6 +469,7 @@ private:
     Catalogue& _c;
     CatalogueAssets _assets;
     Json _artComponents = Json::array();
+    std::vector<LoadError> _problems;
 };
 
 std::unique_ptr<Catalogue> Catalogue::Load(Resources& resources, const std::string& index) {

@@ -2,17 +2,12 @@
 
 #include "services/config/TargetStore.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 
 namespace services {
 
 using Json = nlohmann::json;
-
-ConfigError::ConfigError(std::string resource, std::string place, const std::string& what)
-    : std::runtime_error(resource + ": " + place + ": " + what), _resource(std::move(resource)),
-      _place(std::move(place)) {}
 
 // --- cross-promotion lookups --------------------------------------------------------------------
 
@@ -51,169 +46,127 @@ const MobileStoreConfig* AppConfig::FindStoreConfig(StoreId store) const {
 
 namespace {
 
-// Walks one document, keeping the JSON pointer of the value being read for messages.
-class Reader {
+using engine::JsonReader;
+
+// Each Read takes the value at the reader's current place. The reader stops at the first problem.
+void Read(JsonReader& r, const Json& j, bool& out) { r.Read(j, out); }
+void Read(JsonReader& r, const Json& j, int32_t& out) { r.Read(j, out); }
+void Read(JsonReader& r, const Json& j, float& out) { r.Read(j, out); }
+void Read(JsonReader& r, const Json& j, std::string& out) { r.Read(j, out); }
+
+void Read(JsonReader& r, const Json& j, AccountId& out) {
+    int32_t v = 0;
+    if (!r.Read(j, v)) return;
+    if (v < 0 || v > static_cast<int32_t>(AccountId::Seabright)) {
+        r.Problem("unknown account " + std::to_string(v));
+        return;
+    }
+    out = static_cast<AccountId>(v);
+}
+
+void Read(JsonReader& r, const Json& j, ScreenOrientation& out) {
+    int32_t v = 0;
+    if (!r.Read(j, v)) return;
+    if (v < 0 || v > static_cast<int32_t>(ScreenOrientation::AutoRotation)) {
+        r.Problem("unknown screen orientation " + std::to_string(v));
+        return;
+    }
+    out = static_cast<ScreenOrientation>(v);
+}
+
+void Read(JsonReader& r, const Json& j, MobileStoreConfig& out);
+void Read(JsonReader& r, const Json& j, CrossPromoConfig& out);
+template <class T> void Read(JsonReader& r, const Json& j, std::vector<T>& out);
+template <class T> void Read(JsonReader& r, const Json& j, std::map<std::string, T>& out);
+template <class T> void Read(JsonReader& r, const Json& j, std::map<StoreId, T>& out);
+
+// A null stands for an omitted value: the default stays.
+template <class T> void ReadOrDefault(JsonReader& r, const Json& j, T& out) {
+    if (!j.is_null()) Read(r, j, out);
+}
+
+bool Expect(JsonReader& r, const Json& j, bool ok, const char* what) {
+    return ok || r.Problem(std::string("expected ") + what + ", found " + JsonReader::Kind(j));
+}
+
+template <class T> void Read(JsonReader& r, const Json& j, std::vector<T>& out) {
+    if (!Expect(r, j, j.is_array(), "an array")) return;
+    out.clear();
+    out.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        auto at = r.Index(i);
+        T value{};
+        Read(r, j[i], value);
+        out.push_back(std::move(value));
+    }
+}
+
+template <class T> void Read(JsonReader& r, const Json& j, std::map<std::string, T>& out) {
+    if (!Expect(r, j, j.is_object(), "an object")) return;
+    out.clear();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        auto at = r.Key(it.key());
+        T value{};
+        ReadOrDefault(r, it.value(), value);
+        out.emplace(it.key(), std::move(value));
+    }
+}
+
+template <class T> void Read(JsonReader& r, const Json& j, std::map<StoreId, T>& out) {
+    if (!Expect(r, j, j.is_object(), "an object")) return;
+    out.clear();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        auto at = r.Key(it.key());
+        const auto store = StoreIdFromName(it.key());
+        if (!store) {
+            r.Problem("unknown store name '" + it.key() + "' (expected DEFAULT or STORE_...)");
+            continue;
+        }
+        T value{};
+        ReadOrDefault(r, it.value(), value);
+        out.emplace(*store, std::move(value));
+    }
+}
+
+// Reads the listed fields of an object; the rest are warned of as unknown and ignored.
+template <class Record> class Fields {
 public:
-    Reader(const std::string& resource, std::vector<std::string>* warnings)
-        : _resource(resource), _warnings(warnings) {}
-
-    [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
-        throw ConfigError(_resource, pointer.empty() ? "/" : pointer, what);
+    Fields(JsonReader& r, const Json& j, Record& out) : _r(r), _j(j), _out(out) {
+        _isObject = Expect(r, j, j.is_object(), "an object");
     }
-    void Warn(const std::string& pointer, const std::string& what) const {
-        if (_warnings) _warnings->push_back(_resource + ": " + pointer + ": " + what);
-    }
-
-    static std::string Child(const std::string& pointer, const std::string& key) {
-        std::string escaped;
-        for (char c : key) {
-            if (c == '~')
-                escaped += "~0";
-            else if (c == '/')
-                escaped += "~1";
-            else
-                escaped += c;
+    template <class T> Fields& operator()(const char* name, T Record::*member) {
+        _known.push_back(name);
+        if (!_isObject) return *this;
+        auto it = _j.find(name);
+        if (it != _j.end()) {
+            auto at = _r.Key(name);
+            ReadOrDefault(_r, *it, _out.*member);
         }
-        return pointer + "/" + escaped;
+        return *this;
     }
-
-    static const char* Kind(const Json& j) {
-        switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        case Json::value_t::number_float:
-            return "a fractional number";
-        default:
-            return "a number";
+    void Done() const {
+        if (!_isObject) return;
+        for (auto it = _j.begin(); it != _j.end(); ++it) {
+            bool known = false;
+            for (const char* k : _known) known = known || it.key() == k;
+            if (known) continue;
+            auto at = _r.Key(it.key());
+            _r.Warn("unknown field, ignored");
         }
     }
-
-    void Read(const Json& j, const std::string& p, bool& out) const {
-        if (!j.is_boolean()) Fail(p, std::string("expected true or false, found ") + Kind(j));
-        out = j.get<bool>();
-    }
-    void Read(const Json& j, const std::string& p, int32_t& out) const {
-        if (!j.is_number_integer()) Fail(p, std::string("expected a whole number, found ") + Kind(j));
-        constexpr auto lo = std::numeric_limits<int32_t>::min();
-        constexpr auto hi = std::numeric_limits<int32_t>::max();
-        if (j.is_number_unsigned()) {
-            if (j.get<uint64_t>() > static_cast<uint64_t>(hi)) Fail(p, "number out of the 32-bit range");
-        } else {
-            const int64_t v = j.get<int64_t>();
-            if (v < lo || v > hi) Fail(p, "number out of the 32-bit range");
-        }
-        out = static_cast<int32_t>(j.get<int64_t>());
-    }
-    void Read(const Json& j, const std::string& p, float& out) const {
-        if (!j.is_number()) Fail(p, std::string("expected a number, found ") + Kind(j));
-        const double v = j.get<double>();
-        if (!(v >= -std::numeric_limits<float>::max() && v <= std::numeric_limits<float>::max()))
-            Fail(p, "number out of the 32-bit float range");
-        out = static_cast<float>(v);
-    }
-    void Read(const Json& j, const std::string& p, std::string& out) const {
-        if (!j.is_string()) Fail(p, std::string("expected a text, found ") + Kind(j));
-        out = j.get<std::string>();
-    }
-    void Read(const Json& j, const std::string& p, AccountId& out) const {
-        int32_t v = 0;
-        Read(j, p, v);
-        if (v < 0 || v > static_cast<int32_t>(AccountId::Seabright)) Fail(p, "unknown account " + std::to_string(v));
-        out = static_cast<AccountId>(v);
-    }
-    void Read(const Json& j, const std::string& p, ScreenOrientation& out) const {
-        int32_t v = 0;
-        Read(j, p, v);
-        if (v < 0 || v > static_cast<int32_t>(ScreenOrientation::AutoRotation))
-            Fail(p, "unknown screen orientation " + std::to_string(v));
-        out = static_cast<ScreenOrientation>(v);
-    }
-    template <class T> void Read(const Json& j, const std::string& p, std::vector<T>& out) const {
-        if (!j.is_array()) Fail(p, std::string("expected an array, found ") + Kind(j));
-        out.clear();
-        out.reserve(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            T value{};
-            Read(j[i], p + "/" + std::to_string(i), value);
-            out.push_back(std::move(value));
-        }
-    }
-    template <class T> void Read(const Json& j, const std::string& p, std::map<std::string, T>& out) const {
-        if (!j.is_object()) Fail(p, std::string("expected an object, found ") + Kind(j));
-        out.clear();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            T value{};
-            ReadOrDefault(it.value(), Child(p, it.key()), value);
-            out.emplace(it.key(), std::move(value));
-        }
-    }
-    template <class T> void Read(const Json& j, const std::string& p, std::map<StoreId, T>& out) const {
-        if (!j.is_object()) Fail(p, std::string("expected an object, found ") + Kind(j));
-        out.clear();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string at = Child(p, it.key());
-            const auto store = StoreIdFromName(it.key());
-            if (!store) Fail(at, "unknown store name '" + it.key() + "' (expected DEFAULT or STORE_...)");
-            T value{};
-            ReadOrDefault(it.value(), at, value);
-            out.emplace(*store, std::move(value));
-        }
-    }
-    void Read(const Json& j, const std::string& p, MobileStoreConfig& out) const;
-    void Read(const Json& j, const std::string& p, CrossPromoConfig& out) const;
-    void Read(const Json& j, const std::string& p, AppConfig& out) const;
-
-    // A null stands for an omitted value: the default stays.
-    template <class T> void ReadOrDefault(const Json& j, const std::string& p, T& out) const {
-        if (!j.is_null()) Read(j, p, out);
-    }
-
-    // Reads the listed fields of an object; the rest are reported as unknown.
-    template <class Record> class Fields {
-    public:
-        Fields(const Reader& r, const Json& j, std::string pointer, Record& out)
-            : _r(r), _j(j), _p(std::move(pointer)), _out(out) {
-            if (!j.is_object()) r.Fail(_p, std::string("expected an object, found ") + Kind(j));
-        }
-        template <class T> Fields& operator()(const char* name, T Record::*member) {
-            _known.push_back(name);
-            auto it = _j.find(name);
-            if (it != _j.end()) _r.ReadOrDefault(*it, Child(_p, name), _out.*member);
-            return *this;
-        }
-        void Done() const {
-            for (auto it = _j.begin(); it != _j.end(); ++it) {
-                bool known = false;
-                for (const char* k : _known) known = known || it.key() == k;
-                if (!known) _r.Warn(Child(_p, it.key()), "unknown field, ignored");
-            }
-        }
-
-    private:
-        const Reader& _r;
-        const Json& _j;
-        std::string _p;
-        Record& _out;
-        std::vector<const char*> _known;
-    };
 
 private:
-    const std::string& _resource;
-    std::vector<std::string>* _warnings;
+    JsonReader& _r;
+    const Json& _j;
+    Record& _out;
+    bool _isObject = false;
+    std::vector<const char*> _known;
 };
 
-void Reader::Read(const Json& j, const std::string& p, MobileStoreConfig& out) const {
+void Read(JsonReader& r, const Json& j, MobileStoreConfig& out) {
     using M = MobileStoreConfig;
-    Fields<M>(*this, j, p, out)("BannerCheckDelaySeconds", &M::BannerCheckDelaySeconds)("InterstitialColdownSeconds",
-                                                                                        &M::InterstitialColdownSeconds)(
+    Fields<M>(r, j, out)("BannerCheckDelaySeconds", &M::BannerCheckDelaySeconds)("InterstitialColdownSeconds",
+                                                                                 &M::InterstitialColdownSeconds)(
         "Account", &M::Account)("Admob_appIdKey", &M::Admob_appIdKey)("Admob_idInterstitial", &M::Admob_idInterstitial)(
         "Admob_idReward", &M::Admob_idReward)("Admob_idRewardInterstitial", &M::Admob_idRewardInterstitial)(
         "Admob_idBanner", &M::Admob_idBanner)("Admob_idAppopen", &M::Admob_idAppopen)(
@@ -245,57 +198,37 @@ void Reader::Read(const Json& j, const std::string& p, MobileStoreConfig& out) c
         .Done();
 }
 
-void Reader::Read(const Json& j, const std::string& p, CrossPromoConfig& out) const {
+void Read(JsonReader& r, const Json& j, CrossPromoConfig& out) {
     using C = CrossPromoConfig;
-    Fields<C>(*this, j, p, out)("AvailableCrossPromos", &C::AvailableCrossPromos).Done();
+    Fields<C>(r, j, out)("AvailableCrossPromos", &C::AvailableCrossPromos).Done();
 }
 
-void Reader::Read(const Json& j, const std::string& p, AppConfig& out) const {
+void Read(JsonReader& r, const Json& j, AppConfig& out) {
     using A = AppConfig;
-    Fields<A>(*this, j, p, out)("AppId", &A::AppId)("MobileStoreConfigs", &A::MobileStoreConfigs)(
+    Fields<A>(r, j, out)("AppId", &A::AppId)("MobileStoreConfigs", &A::MobileStoreConfigs)(
         "CrossPromoConfig", &A::CrossPromoConfig)("LocalizedAppName", &A::LocalizedAppName)("LocalizedAppNameStores",
                                                                                             &A::LocalizedAppNameStores)(
         "Links", &A::Links)("OverrideAppID", &A::OverrideAppID)("Rating", &A::Rating)("VotesCount", &A::VotesCount)
         .Done();
 }
 
-std::string LineAndColumn(std::string_view text, size_t byte) {
-    // nlohmann reports the position one past the offending character.
-    if (byte > 0) --byte;
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 } // namespace
 
 AppConfig ParseAppConfig(std::string_view text, const std::string& resource, std::vector<std::string>* warnings) {
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // Keep the reader's reason, not its error-number prefix.
-        if (auto at = what.find(": "); at != std::string::npos) what = what.substr(at + 2);
-        throw ConfigError(resource, LineAndColumn(text, e.byte), "not valid JSON (" + what + ")");
-    }
+    const Json document = engine::ParseJson(text, resource);
     AppConfig config;
+    JsonReader reader(resource);
+    const auto keepWarnings = [&] {
+        if (warnings)
+            for (const auto& w : reader.Warnings()) warnings->push_back(w.what());
+    };
     try {
-        Reader(resource, warnings).Read(document, "", config);
-    } catch (const ConfigError&) {
+        reader.Guard([&] { Read(reader, document, config); });
+    } catch (const engine::LoadError&) {
+        keepWarnings();
         throw;
-    } catch (const std::exception& e) {
-        // The checks above leave nothing for the JSON library to refuse; should one slip through,
-        // it is still a configuration error and never an escape of another exception type.
-        throw ConfigError(resource, "/", std::string("can't be read: ") + e.what());
     }
+    keepWarnings();
     return config;
 }
 

@@ -5,13 +5,13 @@
 // in code, or read from JSON that omits fields, already holds the defaults.
 //
 // Strings: an empty string stands for "none". A JSON null reads as an omitted field.
+#include "engine/core/JsonReader.h"
 #include "services/config/AccountId.h"
 #include "services/config/StoreId.h"
 
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,21 +112,10 @@ struct AppConfig {
     bool operator==(const AppConfig&) const = default;
 };
 
-// A configuration that can't be used: names the resource and the JSON place ("/" for the whole
-// document, a JSON pointer otherwise, or "line L, column C" for a syntax error).
-class ConfigError : public std::runtime_error {
-public:
-    ConfigError(std::string resource, std::string place, const std::string& what);
-    [[nodiscard]] const std::string& Resource() const { return _resource; }
-    [[nodiscard]] const std::string& Place() const { return _place; }
-
-private:
-    std::string _resource;
-    std::string _place;
-};
-
-// Parses the whole `text` as one AppConfig. Throws ConfigError (never anything else) when the text
-// is not JSON, not an object, or a known field holds a value of the wrong type or out of range.
+// Parses the whole `text` as one AppConfig. Throws engine::LoadError (never anything else) naming
+// the resource and the place ("/" for the whole document, a JSON pointer, or "line L, column C" for a
+// syntax error) when the text is not JSON, not an object, or a known field holds a value of the
+// wrong type or out of range.
 // Unknown fields are ignored (configurations written for other builds still parse); each adds a
 // line to `warnings` when given, since a misspelt field silently keeps its default.
 [[nodiscard]] AppConfig ParseAppConfig(std::string_view text, const std::string& resource,

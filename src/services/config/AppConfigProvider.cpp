@@ -15,7 +15,7 @@ AppConfigProvider::AppConfigProvider() : AppConfigProvider(engine::Engine::Get()
 AppConfigProvider::AppConfigProvider(const engine::Resources& resources) {
     const std::string name = ResourceName();
     const auto text = resources.LoadText(name);
-    if (!text) throw ConfigError(name, "/", "the configuration resource is missing from the packaged assets");
+    if (!text) throw engine::LoadError(name, "/", "the configuration resource is missing from the packaged assets");
     std::vector<std::string> warnings;
     _config = ParseAppConfig(*text, name, &warnings);
     for (const auto& w : warnings) engine::Log::Error(w);
@@ -28,8 +28,8 @@ AppConfigProvider::AppConfigProvider(services::AppConfig config) : _config(std::
 
 void AppConfigProvider::CheckTargetStore(const std::string& resource) const {
     if (!_config.FindStoreConfig(TargetStore::StoreId))
-        throw ConfigError(resource, "/MobileStoreConfigs",
-                          "no record for the target store " + std::string(StoreIdName(TargetStore::StoreId)));
+        throw engine::LoadError(resource, "/MobileStoreConfigs",
+                                "no record for the target store " + std::string(StoreIdName(TargetStore::StoreId)));
 }
 
 const MobileStoreConfig& AppConfigProvider::TargetStoreConfig() const {

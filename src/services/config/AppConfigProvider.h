@@ -23,7 +23,7 @@ public:
     [[nodiscard]] static std::string ResourceName();
 
     // Reads the resource of the current engine. The game can't run without a usable
-    // configuration: throws ConfigError (resource and JSON place) when the resource is missing,
+    // configuration: throws engine::LoadError (resource and JSON place) when the resource is missing,
     // does not parse, or holds no MobileStoreConfigs record for the target store.
     AppConfigProvider();
     explicit AppConfigProvider(const engine::Resources& resources);

@@ -61,8 +61,32 @@ BV_REFLECT(Marked) {
     t.Handler("Take", &Marked::Take);
 }
 
+// Another polymorphic base comes first: the Component part does not start the object.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+    std::string tag = "tagged";
+    double weight = 0.5;
+};
+
+class LateComponent : public Tagged, public Component {
+    BV_COMPONENT(LateComponent, Component)
+public:
+    std::string title = "t";
+    Ref<Object> buddy;
+    Ref<LateComponent> peer;
+    float speed = 1;
+};
+BV_REFLECT(LateComponent) {
+    t.Field("title", &LateComponent::title);
+    t.Field("buddy", &LateComponent::buddy);
+    t.Field("peer", &LateComponent::peer, CanBeNull);
+    t.Field("speed", &LateComponent::speed);
+}
+
 } // namespace refltest
 
+using refltest::LateComponent;
 using refltest::Marked;
 
 namespace {
@@ -137,7 +161,8 @@ TEST(Reflection, LoadsFieldsAndRejectsUnknownOrMistypedOnes) {
     auto o = Object::CreateDetached("Thing");
     auto* m = o->AddComponent<Marked>();
     LoadContext ctx("test.json", nullptr);
-    ctx.pointer = "/components/0";
+    auto components = ctx.Key("components");
+    auto first = ctx.Index(0);
     LoadComponentFields(*m, Json::parse(R"({"type":"Marked","title":"hello","values":[3,4],"speed":2.5,
         "bands":[{"from":0.25,"to":0.5,"name":"warm"}]})"),
                         ctx);
@@ -159,9 +184,8 @@ TEST(Reflection, LoadsFieldsAndRejectsUnknownOrMistypedOnes) {
         {R"({"runtimeId": "a/b"})", "set at run time"},
     };
     for (const auto& b : bad) {
-        ctx.pointer = "/components/0";
         try {
-            LoadComponentFields(*m, Json::parse(b.json), ctx);
+            ctx.Guard([&] { LoadComponentFields(*m, Json::parse(b.json), ctx); });
             ADD_FAILURE() << "accepted " << b.json;
         } catch (const LoadError& e) {
             EXPECT_NE(std::string(e.what()).find(b.expect), std::string::npos) << e.what();
@@ -185,4 +209,59 @@ TEST(Reflection, HandlersAreFoundByNameAndCalledWithTheirArgument) {
     EXPECT_EQ(m->lastArg, 5);
     EXPECT_THROW(take->call(*m, HandlerArg{std::string("x")}), std::runtime_error);
     EXPECT_EQ(t->FindHandler("Missing"), nullptr);
+}
+
+// Loading, checking and copying reach a component's fields from its Component part with the real
+// offset of that part, so the order of the component's bases does not matter.
+TEST(Reflection, AComponentWhoseComponentPartIsNotItsFirstBaseLoadsChecksAndCopies) {
+    auto root = Object::CreateDetached("Root");
+    Object* child = Object::Create("Child", root.get());
+    auto* late = child->AddComponent<LateComponent>();
+    ASSERT_NE(static_cast<void*>(late), static_cast<void*>(static_cast<Component*>(late))) << "the case under test";
+
+    LoadContext ctx("late.json", nullptr);
+    LoadComponentFields(*late, Json::parse(R"({"type": "LateComponent", "title": "hello", "speed": 2.5})"), ctx);
+    EXPECT_EQ(late->title, "hello");
+    EXPECT_FLOAT_EQ(late->speed, 2.5f);
+    EXPECT_EQ(late->tag, "tagged") << "the other base is untouched";
+    EXPECT_DOUBLE_EQ(late->weight, 0.5);
+
+    std::vector<std::string> problems;
+    ValidateComponent(*late, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("field 'buddy': missing reference"), std::string::npos) << problems[0];
+
+    // References into the copied tree go to the copies.
+    late->buddy = root.get();
+    late->peer = late;
+    auto copy = InstantiateDetached(*root);
+    auto* copied = copy->Child(0)->GetComponent<LateComponent>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->title, "hello");
+    EXPECT_EQ(copied->buddy.Get(), copy.get());
+    EXPECT_EQ(copied->peer.Get(), copied);
+}
+
+TEST(TypeRegistry, ASecondTypeOfTheSameNameIsRefusedNamingTheType) {
+    const TypeInfo* first = TypeRegistry::Find("Marked");
+    ASSERT_NE(first, nullptr);
+    TypeInfo impostor;
+    impostor.name = "Marked";
+    try {
+        TypeRegistry::Register(&impostor);
+        ADD_FAILURE() << "registered";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("component type 'Marked' is registered twice"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(TypeRegistry::Find("Marked"), first) << "the first type stays";
+    EXPECT_NO_THROW(TypeRegistry::Register(first)) << "the same type again is no change";
+}
+
+// Registration runs in static initialisers, before main: a refused one ends the program with the message.
+TEST(TypeRegistryDeathTest, ARefusedRegistrationFromAStaticInitialiserEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TypeInfo impostor;
+    impostor.name = "Marked";
+    EXPECT_DEATH(detail::TypeRegistrar{impostor}, "Reflection: component type 'Marked' is registered twice");
 }

@@ -95,7 +95,19 @@ TEST_F(SceneLoad, EveryBrokenFileFailsWithOneErrorNamingFileAndPlace) {
         {"missing sprite", R"({"objects": [{"name": "A", "components": [{"type": "Counter"}], "children": [
             {"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "nowhere/x"}]}]}]})",
          "/objects/0/children/0/components/0/sprite: missing sprite 'nowhere/x'"},
+        // What the JSON library itself refuses is the same kind of error, with the place.
+        {"number beyond the reader", R"({"objects": [{"name": "A", "position": [1e999, 0]}]})",
+         "scenes/Broken.json: line 1, column 45: not valid JSON (number overflow parsing '1e999')"},
+        {"template fields of the wrong kind", R"({"objects": [{"template": "boxed", "fields": {"Counter": 5}}]})",
+         "scenes/Broken.json: /objects/0/fields/Counter: expected {field: value}"},
+        {"template components merged into an object",
+         R"({"objects": [{"template": "odd", "components": [{"type": "Counter"}]}]})",
+         "scenes/Broken.json: /objects/0/components: template 'odd' has components that are not an array"},
+        {"a number too large for the field", R"({"objects": [{"name": "A", "layer": 3000000000000000000000}]})",
+         "/objects/0/layer: number out of the range"},
     };
+    assets.Write("templates/boxed.json", R"({"name": "Box", "components": [{"type": "Counter"}]})");
+    assets.Write("templates/odd.json", R"({"name": "Odd", "components": {"type": "Counter"}})");
     for (const auto& c : cases) {
         assets.Write("scenes/Broken.json", c.json);
         if (!engineInstance) StartEngine();

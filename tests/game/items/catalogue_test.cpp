@@ -228,6 +228,13 @@ TEST_F(CatalogueLoading, ReportsEachAuthoringProblemOnOneLine) {
          R"({ "name": "Boy", "tag": "PlayerMan", "components": [ { "type": "Doll", "ava": "kit/a",
               "defaultDollSpecificItems": ["template:catalogue/Tops_boy_1/Nothing"] } ] })",
          "dolls/boy.json: /components/0/defaultDollSpecificItems/0: template 'catalogue/Tops_boy_1/Nothing' not found"},
+        // What the JSON library refuses is one more problem line, never an exception out of the loader.
+        {"group look that is no object", "catalogue/boy_1.json",
+         R"({ "icon": "kit/c", "groupLook": [1], "groups": [] })",
+         "catalogue/boy_1.json: groupLook: expected an object"},
+        {"number beyond the reader", "catalogue/boy_1.json",
+         boyList(R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [33], "value": 1e999 } ] })"),
+         "catalogue/boy_1.json: line 1, column 227: not valid JSON (number overflow parsing '1e999')"},
         {"fewer lists than boys", "catalogue/catalogue.json",
          R"({ "lists": ["catalogue/girl.json", "catalogue/boy_1.json"],
               "dolls": { "girls": ["dolls/girl.json"], "boys": ["dolls/boy.json", "dolls/boy.json"] } })",
@@ -243,6 +250,38 @@ TEST_F(CatalogueLoading, ReportsEachAuthoringProblemOnOneLine) {
         EXPECT_TRUE(Has(problems, c.expected)) << "expected: " << c.expected << "\ngot:" << Joined(problems);
         catalogue.reset();
         engineInstance.reset();
+    }
+}
+
+// Each flag of a compact entry sets the item's field of that name, and only that one.
+TEST_F(CatalogueLoading, EachFlagSetsTheItemFieldOfItsName) {
+    const std::pair<const char*, bool EquippableItem::*> flags[] = {
+        {"locking", &EquippableItem::locking},
+        {"upper_cloth", &EquippableItem::upper_cloth},
+        {"middle_cloth", &EquippableItem::middle_cloth},
+        {"bottom_cloth", &EquippableItem::bottom_cloth},
+        {"colorized", &EquippableItem::colorized},
+        {"colorizedChild", &EquippableItem::colorizedChild},
+        {"haveChangedIcons", &EquippableItem::haveChangedIcons},
+        {"animal", &EquippableItem::animal},
+    };
+    std::string items;
+    for (const auto& [name, member] : flags)
+        items += std::string(items.empty() ? "" : ", ") + R"({ "name": ")" + name + R"(", "slots": [33], "flags": [")" +
+                 name + "\"] }";
+    assets.Write("catalogue/boy_1.json", R"({ "icon": "kit/c", "groups": [ { "name": "Tops_boy_1", "icon": "kit/a",
+        "bg": "kit/a", "bgSelected": "kit/a", "itemBg": "kit/a", "itemBgEquipped": "kit/a", "items": [)" +
+                                             items + R"(] },
+        { "name": "Eyes_boy_1", "items": [ { "name": "Eyes_b", "slots": ["Man_Eyes"] } ] } ] })");
+    Start();
+    LoadCatalogue(false);
+    EXPECT_EQ(catalogue->LoadProblems(), std::vector<std::string>{});
+    for (const auto& [name, member] : flags) {
+        SCOPED_TRACE(name);
+        const EquippableItem* item = catalogue->FindItem(std::string("Tops_boy_1/") + name);
+        ASSERT_NE(item, nullptr);
+        for (const auto& [other, otherMember] : flags)
+            EXPECT_EQ(item->*otherMember, std::string_view(other) == name) << other;
     }
 }
 

@@ -21,8 +21,8 @@ void ExpectRefused(const engine::Resources& resources, const std::string& place,
     try {
         AppConfigProvider provider(resources);
         ADD_FAILURE() << "accepted";
-    } catch (const ConfigError& e) {
-        EXPECT_EQ(e.Resource(), "AppConfig/com.glimmerwear.brightvale");
+    } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.File(), "AppConfig/com.glimmerwear.brightvale");
         EXPECT_EQ(e.Place(), place);
         EXPECT_NE(std::string(e.what()).find(what), std::string::npos) << e.what();
     }
@@ -54,7 +54,7 @@ TEST_F(ProviderTest, RefusesWhatTheGameCannotRunWith) {
     ExpectRefused(resources, "/MobileStoreConfigs/STORE_GOOGLEPLAY/Admob_useNpa", "expected true or false");
     WriteConfig(R"({"MobileStoreConfigs": {"STORE_APPSTORE": {}, "DEFAULT": {}}})");
     ExpectRefused(resources, "/MobileStoreConfigs", "no record for the target store STORE_GOOGLEPLAY");
-    EXPECT_THROW(AppConfigProvider(AppConfig{}), ConfigError);
+    EXPECT_THROW(AppConfigProvider(AppConfig{}), engine::LoadError);
 }
 
 TEST_F(ProviderTest, UnknownFieldsAreLogged) {

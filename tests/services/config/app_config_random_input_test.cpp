@@ -1,5 +1,5 @@
 // Random and mutated texts through the configuration reader: each one parses or is refused with a
-// ConfigError naming the resource; nothing else escapes. A fixed seed keeps the run repeatable; the
+// LoadError naming the resource; nothing else escapes. A fixed seed keeps the run repeatable; the
 // libFuzzer target (fuzz/) explores further.
 #include "services/config/AppConfig.h"
 
@@ -49,8 +49,8 @@ void Feed(const std::string& text, int& parsed, int& refused) {
     try {
         (void)ParseAppConfig(text, "AppConfig/fuzz");
         ++parsed;
-    } catch (const ConfigError& e) {
-        EXPECT_EQ(e.Resource(), "AppConfig/fuzz");
+    } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.File(), "AppConfig/fuzz");
         EXPECT_FALSE(e.Place().empty());
         ++refused;
     }

@@ -192,14 +192,17 @@ TEST(AppConfig, ErrorsNameTheResourceAndThePlace) {
         {"{\"LocalizedAppNameStores\": {\"STORE_GOOGLEPLAY\": {\"en\": true}}}",
          "/LocalizedAppNameStores/STORE_GOOGLEPLAY/en", "expected a text"},
         {"{\"AppId\": \"\xff\"}", "line 1, column 12", "not valid JSON"},
+        // Beyond what the JSON library holds: still a configuration error with its place.
+        {"{\"Rating\": 1e999}", "line 1, column 16", "not valid JSON (number overflow parsing '1e999')"},
+        {"{\"VotesCount\": 99999999999999999999999}", "/VotesCount", "expected a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         try {
             (void)Parse(c.text);
             ADD_FAILURE() << "parsed";
-        } catch (const ConfigError& e) {
-            EXPECT_EQ(e.Resource(), kRes);
+        } catch (const engine::LoadError& e) {
+            EXPECT_EQ(e.File(), kRes);
             EXPECT_EQ(e.Place(), c.place);
             EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
             EXPECT_EQ(std::string(e.what()).rfind(kRes + ": " + c.place + ": ", 0), 0u) << e.what();
