@@ -30,6 +30,7 @@ class GlobalCoroutinePlayer;
 namespace ads {
 
 class AdsWindowHost;
+class RemotePriorityAndDisabling;
 
 class AdsService : public engine::Component, public IAdsService, public IAdsDebugInfo {
     BV_COMPONENT(AdsService, engine::Component)
@@ -130,6 +131,9 @@ private:
 
     std::vector<AdsType> _adsTypes;
     engine::Ref<services::GlobalCoroutinePlayer> _corPlayer;
+    // The container's priority state; a service set up without a container keeps its own.
+    RemotePriorityAndDisabling* _priority = nullptr;
+    std::unique_ptr<RemotePriorityAndDisabling> _ownPriority;
     // Adapter event subscriptions, dropped when the service goes.
     std::vector<std::pair<std::weak_ptr<IAdsImplementation>, std::pair<int, int>>> _subscriptions;
 };

@@ -1,5 +1,6 @@
 #include "shell/localisation/IndependentTranslationForInstall.h"
 
+#include "services/container/Container.h"
 #include "shell/localisation/Localization.h"
 
 namespace app {
@@ -35,15 +36,15 @@ void IndependentTranslationForInstall::Translate(const std::string&) {
 
 void IndependentTranslationForInstall::OnLocalizedCallback() { Translate({}); }
 
+void IndependentTranslationForInstall::Awake() { services::InjectSelf(*this); }
+
 void IndependentTranslationForInstall::OnEnable() {
-    if (!_subscription)
-        _subscription = Localization::Get().OnLocalizeEvent.Subscribe([this] { OnLocalizedCallback(); });
+    if (!_subscription && _l10n) _subscription = _l10n->OnLocalizeEvent.Subscribe([this] { OnLocalizedCallback(); });
     Translate({});
 }
 
 void IndependentTranslationForInstall::OnDisable() {
-    if (_subscription)
-        if (Localization* l = Localization::Find()) l->OnLocalizeEvent.Unsubscribe(_subscription);
+    if (_subscription && _l10n) _l10n->OnLocalizeEvent.Unsubscribe(_subscription);
     _subscription = 0;
 }
 
