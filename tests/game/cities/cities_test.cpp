@@ -15,6 +15,7 @@
 #include "game/cities/AirMapManager.h"
 #include "game/cities/CityPanel.h"
 #include "game/cities/Panel_BG_Rewards.h"
+#include "game/couples/OpenDoll.h"
 #include "game/dressup/GameDressUp.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/persistence/Keys.h"
@@ -273,6 +274,18 @@ TEST_F(Cities, OkStoresANewCoupleAndStartsItOnTheChosenCity) {
     p.BtnOkCity();
     EXPECT_EQ(SaveManager::GetSavesIndexes(), std::vector<int>{1});
     EXPECT_EQ(Get(keys::enum_boy), 2);
+}
+
+// Leaving the couple choice closes the panel with its OK button, so a later Go never shows a stale OK.
+TEST_F(Cities, ResettingTheCoupleChoiceHidesThePanelAndItsOkButton) {
+    CityPanel& p = OpenPanel();
+    OpenDoll* choice = OpenDoll::Instance();
+    ASSERT_NE(choice, nullptr);
+    p.BtnCityAnim(p.lock_cityes[1]->Parent());
+    ASSERT_TRUE(p.btn_ok_city->ActiveSelf());
+    choice->ResetDollSelection();
+    EXPECT_FALSE(p.panel_enum_cityes->ActiveSelf());
+    EXPECT_FALSE(p.btn_ok_city->ActiveSelf());
 }
 
 TEST_F(Cities, OkWithADollTheCatalogueLacksStoresNoCouple) {

@@ -116,3 +116,34 @@ TEST(PackagedRatePanel, TheRateButtonOfTheScreenOpensThePanel) {
 
     engine.reset();
 }
+
+// Going back to the couples takes the end of the rating away with the couple.
+TEST(PackagedRatePanel, LeavingTheCoupleHidesTheEndButtonThePanelAndItsBackButton) {
+    Log::SetConsole(false);
+    enginetest::TempDir data;
+    Platform p = enginetest::HeadlessPlatform(270, 480);
+    ASSERT_TRUE(p.render);
+    p.store = std::make_unique<MemoryKeyValueStore>();
+    auto engine = gametest::ComposedGameEngine(std::move(p), data.Path());
+    ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
+    GameDressUp* gd = GameDressUp::Instance();
+    Rate* rate = Rate::Instance();
+    ASSERT_TRUE(gd && rate);
+    // The packaged panel has no back button of its own; one stands in for a panel that has.
+    Object* back = Object::Create("ButtonBack", rate->GetObject());
+    rate->ButtonBack = back;
+    gd->BtnPlayFirstCouple();
+    for (int i = 0; i < 3; ++i) engine->Step(1.f / 60);
+    rate->BtnRate();
+    for (int i = 0; i < 10; ++i) engine->Step(1.f / 60);
+    ASSERT_TRUE(rate->btnEndRate->ActiveSelf());
+    ASSERT_TRUE(rate->PanetlRATE->ActiveSelf());
+    ASSERT_TRUE(back->ActiveSelf());
+
+    gd->ExitToMenu();
+    EXPECT_FALSE(rate->btnEndRate->ActiveSelf());
+    EXPECT_FALSE(rate->PanetlRATE->ActiveSelf());
+    EXPECT_FALSE(back->ActiveSelf());
+    engine->GetRenderer().FinishCaptures();
+    engine.reset();
+}

@@ -270,6 +270,17 @@ TEST_F(DressUpScreen, TappingAWornPetAsksWithThePetTrashIcon) {
     EXPECT_FALSE(gd.popupUnequipQ->ActiveSelf());
 }
 
+TEST_F(DressUpScreen, EveryCreationStartsWithoutACouple) {
+    GameDressUp& first = LoadScreen();
+    EXPECT_EQ(first.current_couple_id(), 9);
+    first.BtnPlayFirstCouple();
+    EXPECT_EQ(first.current_couple_id(), 1);
+    Seconds(0.1f);
+    // Home and back: the new screen has no couple until one is chosen.
+    GameDressUp& again = LoadScreen();
+    EXPECT_EQ(again.current_couple_id(), 9);
+}
+
 TEST_F(DressUpScreen, AnInterstitialIsOfferedOnEveryCreationButTheFirst) {
     LoadScreen();
     Seconds(1.5f);
