@@ -55,12 +55,15 @@ void GameInstaller::Install(Container& container, engine::Engine& engine) {
         [&engine](Container&) { return game::LoadDressUpCatalogue(engine.GetResources()); });
     // The outfit store; its unsaved outfit belongs to the couple being dressed.
     container.Bind<game::RestoringDollState>();
-    // The engine's screens, connected as ConnectScreens says.
-    container.Bind<ScreenHub>().FromFactory([](Container&) {
-        auto screens = std::make_unique<ScreenHub>();
-        ConnectScreens(*screens);
-        return screens;
-    });
+    // The engine's screens, connected as ConnectScreens says; made at start, so that the first
+    // scene is injected (and its screens joined) before anything in it wakes.
+    container.Bind<ScreenHub>()
+        .FromFactory([](Container&) {
+            auto screens = std::make_unique<ScreenHub>();
+            ConnectScreens(*screens);
+            return screens;
+        })
+        .AtStart();
     // A doll's equip steps reach the dress-up screen's variant panel, colour control and outfit
     // checks through the context the dolls receive.
     container.Bind<game::DollScreenLink>().As<game::IDollScreen>();

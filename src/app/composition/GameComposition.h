@@ -14,9 +14,9 @@ class ScreenHub;
 
 class GameInstaller {
 public:
-    // The game's services of `engine`, single instances made on first use: the localisation, the
-    // catalogue, the outfit store, the engine's screens (with ConnectScreens) and the dress-up
-    // context with the doll steps of the dress-up screen.
+    // The game's services of `engine`, single instances: the localisation, the catalogue, the outfit
+    // store, the dress-up context with the doll steps of the dress-up screen (each made on first
+    // use) and the engine's screens (at start, with ConnectScreens).
     static void Install(Container& container, engine::Engine& engine);
     // What each screen answers for, and so who reaches whom.
     static void ConnectScreens(ScreenHub& screens);
