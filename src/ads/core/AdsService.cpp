@@ -52,6 +52,7 @@ services::MobileStoreConfig AdsService::StoreConfigFor(StoreId target, const ser
 
 void AdsService::Construct(services::Container& diContainer) {
     _diContainer = &diContainer;
+    _priority = diContainer.TryResolve<RemotePriorityAndDisabling>();
     const auto& config = diContainer.Resolve<services::IAppConfigProvider>().AppConfig();
     _mobileStoreConfig = StoreConfigFor(services::TargetStore::StoreId, config);
     if (auto* view = _crossPromoAdsView.Get()) view->SetAdsService(this);
@@ -103,7 +104,11 @@ void AdsService::Init(const std::vector<AdsType>& adsTypes) {
     auto allowed = std::make_shared<ImplList>();
     auto timedOut = std::make_shared<bool>(false);
     engine::Ref<AdsService> self(this);
-    RemotePriorityAndDisabling::Inst().Process(
+    if (!_priority) {
+        _ownPriority = std::make_unique<RemotePriorityAndDisabling>();
+        _priority = _ownPriority.get();
+    }
+    _priority->Process(
         initLater, allowed, _unusedImplementations, *corPlayer,
         [self, initLater, timedOut] {
             if (!self) return;

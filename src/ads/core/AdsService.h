@@ -30,6 +30,7 @@ class GlobalCoroutinePlayer;
 namespace ads {
 
 class AdsWindowHost;
+class RemotePriorityAndDisabling;
 
 class AdsService : public engine::Component, public IAdsService, public IAdsDebugInfo {
     BV_COMPONENT(AdsService, engine::Component)
@@ -132,6 +133,9 @@ private:
 
     std::vector<AdsType> _adsTypes;
     engine::Ref<services::GlobalCoroutinePlayer> _corPlayer;
+    // The container's priority state; a service set up without a container keeps its own.
+    RemotePriorityAndDisabling* _priority = nullptr;
+    std::unique_ptr<RemotePriorityAndDisabling> _ownPriority;
     // Adapter event subscriptions, ended when the service goes.
     std::vector<engine::Subscription> _subscriptions;
 };

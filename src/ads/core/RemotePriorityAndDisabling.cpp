@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "services/config/TargetStore.h"
+#include "services/container/Container.h"
 #include "services/shared/ISignalService.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace ads {
 
@@ -58,8 +60,10 @@ std::string FormatSeconds(float s) {
 } // namespace
 
 RemotePriorityAndDisabling& RemotePriorityAndDisabling::Inst() {
-    static RemotePriorityAndDisabling instance;
-    return instance;
+    services::Container* c = services::Container::Application();
+    if (!c)
+        throw std::logic_error("RemotePriorityAndDisabling::Inst needs the application container of a running engine");
+    return c->Resolve<RemotePriorityAndDisabling>();
 }
 
 std::string RemotePriorityAndDisabling::PackedCopyName() {

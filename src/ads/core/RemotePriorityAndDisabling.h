@@ -28,6 +28,8 @@ public:
     // The saved copy, in the persistent data folder.
     static constexpr const char* SavedFileName = "RemotePriority.json";
 
+    // The one of the current engine: the application container holds it (made on first use) and
+    // the ad service receives it. Throws std::logic_error without a container.
     static RemotePriorityAndDisabling& Inst();
 
     // Fills `used` and `removed` (given empty) from `all`, running the download on `corPlayer`.

@@ -12,9 +12,9 @@ BV_REFLECT(UiSaveAreaAnchor) {
     t.Field("y", &UiSaveAreaAnchor::y, engine::RuntimeOnly);
 }
 
-void UiSaveAreaAnchor::Construct(IAdsService& adsService) {
-    _adsService = &adsService;
-    _adsServiceObject = dynamic_cast<engine::Component*>(&adsService);
+void UiSaveAreaAnchor::Construct(services::Optional<IAdsService> adsService) {
+    _adsService = adsService.Get();
+    _adsServiceObject = dynamic_cast<engine::Component*>(_adsService);
 }
 
 IAdsService* UiSaveAreaAnchor::Service() {

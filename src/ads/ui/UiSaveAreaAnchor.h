@@ -13,6 +13,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Signal.h"
 #include "engine/ui/RectTransform.h"
+#include "services/container/Container.h"
 #include "services/presentation/CanvasInfo.h"
 
 namespace ads {
@@ -26,7 +27,8 @@ public:
     bool needToSaveY = true;
     float y = 0; // canvas units, taken when it wakes
 
-    void Construct(IAdsService& adsService);
+    // Receives the ad service (none in a build without the common services: the anchor stays put).
+    void Construct(services::Optional<IAdsService> adsService);
 
     void Awake() override;
     void OnEnable() override;

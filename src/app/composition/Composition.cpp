@@ -1,6 +1,7 @@
 #include "app/composition/Composition.h"
 
 #include "app/composition/BootStrapInstaller.h"
+#include "app/composition/GameComposition.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,15 +16,6 @@ namespace services {
 namespace {
 
 constexpr const char* kTemplate = "ProjectContext";
-
-// Owns the container on the object that outlives scene changes; it joins that scene after the
-// services, so that it goes after their scene objects when the world ends.
-class ProjectContext : public engine::Component {
-    BV_COMPONENT(ProjectContext, engine::Component)
-public:
-    std::unique_ptr<Container> container;
-};
-BV_REFLECT(ProjectContext) {}
 
 void LogEmptySlots(const ServiceSlots& s) {
     std::string missing;
@@ -54,13 +46,12 @@ bool ComposeApplication(engine::Engine& engine, std::string& error, const Servic
         auto* installer = root->GetComponent<BootStrapInstaller>();
         if (!installer)
             throw ContainerError(std::string("templates/") + kTemplate + ".json: no BootStrapInstaller on its root");
-        auto* context = root->AddComponent<ProjectContext>();
-        context->container = std::make_unique<Container>();
-        Container& container = *context->container;
+        // The engine's world holds the container: its services go after every object of the world.
+        Container& container = Container::SetApplication(engine.GetWorld(), std::make_unique<Container>());
         installer->slots = slots;
         LogEmptySlots(slots);
         installer->InstallBindings(container);
-        Container::SetApplication(&container);
+        GameInstaller::Install(container, engine);
         container.Build();
         persistent.AddRoot(std::move(root));
         return true;
@@ -75,7 +66,7 @@ bool ComposeApplication(engine::Engine& engine, std::string& error, const Servic
             if (!old) made.push_back(r.get());
         }
         for (engine::Object* o : made) engine::DestroyImmediate(o);
-        Container::SetApplication(nullptr);
+        Container::ClearApplication(engine.GetWorld());
         root.reset();
         return false;
     }

@@ -1,8 +1,9 @@
 #pragma once
-// Builds the application-wide container before the first scene's objects run: the project context
-// template ("templates/ProjectContext.json") carries the BootStrapInstaller with the service
-// templates; its registrations are made, the "at start" services created, then the boot step runs.
-// The container and every service live until the engine's world goes.
+// Builds the engine's application container before the first scene's objects run: the project
+// context template ("templates/ProjectContext.json") carries the BootStrapInstaller with the service
+// templates; its registrations are made, then the game's (GameInstaller, GameComposition.h), the
+// "at start" services created, then the boot step runs. The engine's world holds the container:
+// it and every service live until the world's objects are gone.
 #include "app/composition/ServiceSlots.h"
 
 #include <string>
@@ -19,7 +20,7 @@ class Container;
 // resource and the JSON place), when the game can't start; nothing of the attempt is left running.
 bool ComposeApplication(engine::Engine& engine, std::string& error, const ServiceSlots& slots = {});
 
-// The container ComposeApplication built, or null.
+// The application container of the current engine, or null.
 [[nodiscard]] Container* ApplicationContainer();
 
 } // namespace services

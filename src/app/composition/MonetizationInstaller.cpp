@@ -1,6 +1,7 @@
 #include "app/composition/MonetizationInstaller.h"
 
 #include "ads/core/AdsService.h"
+#include "ads/core/RemotePriorityAndDisabling.h"
 #include "services/config/AppConfigProvider.h"
 #include "services/container/Container.h"
 #include "services/shared/ApplicationEventService.h"
@@ -13,6 +14,8 @@ namespace services {
 void MonetizationInstaller::Install(Container& container, const engine::Object* adsService,
                                     const engine::Object* cheatService, const ServiceSlots& slots) {
     container.Bind<AppConfigProvider>().As<IAppConfigProvider>().AtStart();
+    // The priority state the ad service hands its networks to (made when the ad service asks).
+    container.Bind<ads::RemotePriorityAndDisabling>();
     container.Bind<ads::AdsService>().As<ads::IAdsService, ads::IAdsDebugInfo>().FromTemplate(adsService).AtStart();
     if (slots.consentService) slots.consentService(container);
     if (slots.cheatService) slots.cheatService(container, cheatService);

@@ -1,10 +1,10 @@
 #pragma once
 // Registers the common services in the application-wide container, in this order: configuration
-// provider (at start), ad service from its template (at start), consent service (at start), cheat
-// service from its template (at start), focus event service on a new scene object (at start),
-// routine host on a new scene object (on request), main-thread executor on a new scene object (on
-// request), external command bridge on a new scene object (on request), reachability service (at
-// start). Every registration is a single instance.
+// provider (at start), remote priority state (on request), ad service from its template (at start),
+// consent service (at start), cheat service from its template (at start), focus event service on a
+// new scene object (at start), routine host on a new scene object (on request), main-thread
+// executor on a new scene object (on request), external command bridge on a new scene object (on
+// request), reachability service (at start). Every registration is a single instance.
 #include "app/composition/ServiceSlots.h"
 
 namespace engine {

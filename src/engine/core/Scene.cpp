@@ -73,6 +73,11 @@ World::~World() {
     }
     for (auto& r : _persistent->_roots) DestroyImmediate(r.get());
     _persistent.reset();
+    // Contexts go after every object that may have used them, newest first.
+    auto contexts = std::move(_contexts);
+    _contexts.clear();
+    while (!contexts.empty()) contexts.pop_back();
+    _sceneSetUp = nullptr;
     if (RoutineScheduler::Current() == &_routines) RoutineScheduler::SetCurrent(nullptr);
     g_world = _previous;
     if (g_world) RoutineScheduler::SetCurrent(&g_world->_routines);
@@ -90,6 +95,7 @@ void World::SetActiveScene(std::unique_ptr<Scene> scene) {
     }
     _active = std::move(scene);
     if (!_active) return;
+    if (_sceneSetUp) _sceneSetUp(*_active);
     _active->_live = true;
     // Wake every root in order; objects created meanwhile wake on their own.
     for (size_t i = 0; i < _active->_roots.size(); ++i) {

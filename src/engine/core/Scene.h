@@ -3,9 +3,12 @@
 // outlives scene changes), the deferred destruction list and the per-frame dispatch of updates.
 #include "engine/core/Object.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -65,6 +68,16 @@ public:
 
     RoutineScheduler& Routines() { return _routines; }
 
+    // Runs on each scene made active once it is built and before any of its objects wakes (the
+    // composition injects the scene's components there, so that no Awake waits for another's).
+    void SetSceneSetUp(std::function<void(Scene&)> setUp) { _sceneSetUp = std::move(setUp); }
+
+    // What the layers above keep per world rather than per process (the application's service
+    // container), one object per type. Held until the world's objects are gone, then released in
+    // reverse order; setting null releases the one held now.
+    template <class T> void SetContext(std::shared_ptr<T> context);
+    template <class T> [[nodiscard]] T* Context() const;
+
     // Frame passes, in the order the frame loop calls them.
     void RunStarts();
     void RunUpdates();
@@ -85,7 +98,28 @@ private:
     std::vector<Ref<Component>> _pendingComponentDestroy;
     std::vector<Ref<Component>> _snapshot;
     RoutineScheduler _routines;
+    std::function<void(Scene&)> _sceneSetUp;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _contexts;
     World* _previous = nullptr;
 };
+
+template <class T> void World::SetContext(std::shared_ptr<T> context) {
+    const std::type_index key(typeid(T));
+    std::shared_ptr<void> old;
+    for (auto it = _contexts.begin(); it != _contexts.end(); ++it)
+        if (it->first == key) {
+            old = std::move(it->second);
+            _contexts.erase(it);
+            break;
+        }
+    if (context) _contexts.emplace_back(key, std::move(context));
+    old.reset(); // after the slot changed: what goes may look for its successor
+}
+
+template <class T> T* World::Context() const {
+    for (const auto& [key, value] : _contexts)
+        if (key == std::type_index(typeid(T))) return static_cast<T*>(value.get());
+    return nullptr;
+}
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/cities/CityPanel.h"
 #include "game/persistence/Keys.h"
+#include "services/container/ScreenHub.h"
 #include "shell/flow/SceneFlow.h"
 
 namespace game {
@@ -36,11 +37,11 @@ BV_REFLECT(AirMapManager) {
 
 BV_REFLECT(MoveBgAirplane) { t.Field("pos_x", &MoveBgAirplane::pos_x, CanBeZero | CanBeNegative); }
 
-void AirMapManager::Awake() { Instance = this; }
+AirMapManager* AirMapManager::Instance() { return services::CurrentScreen<AirMapManager>(); }
 
-void AirMapManager::OnDestroy() {
-    if (Instance.Get() == this) Instance = nullptr;
-}
+void AirMapManager::Construct(services::ScreenHub& screens) { screens.Join(*this); }
+
+void AirMapManager::Awake() { services::InjectSelf(*this); }
 
 void AirMapManager::Start() {
     const int visits = PlayerPrefs::GetInt(keys::citycont, 0);

@@ -12,12 +12,17 @@ namespace engine {
 class Text;
 }
 
+namespace services {
+class ScreenHub;
+}
+
 namespace game {
 
 class AirMapManager : public engine::Component {
     BV_COMPONENT(AirMapManager, engine::Component)
 public:
-    static inline engine::Ref<AirMapManager> Instance;
+    // The air map of the current engine, or null.
+    [[nodiscard]] static AirMapManager* Instance();
     // The jury show's background, by city index; written by BtnCity_2, read by the jury show.
     static inline int index_city = 0;
 
@@ -40,9 +45,11 @@ public:
     void BtnLockCity(int index);
     void BtnBack();
 
+    // Joins the engine's screens.
+    void Construct(services::ScreenHub& screens);
+
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 };
 
 // The air map's backdrop: slides its scroll content left by half a unit per frame until `pos_x`

@@ -12,6 +12,7 @@
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
 #include "game/persistence/SaveManager.h"
+#include "services/container/ScreenHub.h"
 #include "shell/localisation/Localization.h"
 
 namespace game {
@@ -39,42 +40,33 @@ BV_REFLECT(CityPanel) {
     t.Handler("BtnExitEnumCityes", &CityPanel::BtnExitEnumCityes);
 }
 
+CityPanel* CityPanel::Instance() { return services::CurrentScreen<CityPanel>(); }
+
+void CityPanel::Construct(services::ScreenHub& screens, Catalogue& catalogue, app::Localization& l10n) {
+    _screens = &screens;
+    _catalogue = &catalogue;
+    _l10n = &l10n;
+    screens.Join(*this);
+}
+
 void CityPanel::Awake() {
-    if (!Instance) {
-        Instance = this;
-        GameDressUp::checkingLockCity = [] {
-            if (CityPanel::Instance) CityPanel::Instance->CheckingLockCity(false);
-        };
-        // The couples screen's Go and card taps open this panel with the chosen dolls.
-        OpenDoll::cityPanel.CheckingLockCity = [](bool lookOnly) {
-            if (CityPanel::Instance) CityPanel::Instance->CheckingLockCity(lookOnly);
-        };
-        OpenDoll::cityPanel.Open = [] {
-            CityPanel* panel = CityPanel::Instance.Get();
-            OpenDoll* choice = OpenDoll::Instance.Get();
-            if (!panel) return;
-            if (choice) {
-                panel->id_girl = choice->id_girl;
-                panel->id_boy = choice->id_boy;
-            }
-            if (panel->panel_enum_cityes) panel->panel_enum_cityes->SetActive(true);
-        };
-        OpenDoll::cityPanel.Close = [] {
-            CityPanel* panel = CityPanel::Instance.Get();
-            if (panel && panel->panel_enum_cityes) panel->panel_enum_cityes->SetActive(false);
-        };
-        onCoupleStarted = [] {
-            if (OpenDoll::Instance) OpenDoll::Instance->enum_value = 0;
-        };
-    }
+    services::InjectSelf(*this);
     if (text_count_play) _authoredPattern = text_count_play->text;
 }
 
 void CityPanel::OnDestroy() {
-    if (Instance.Get() != this) return;
-    Instance = nullptr;
-    GameDressUp::checkingLockCity = nullptr;
-    OpenDoll::cityPanel = {};
+    if (_screens) _screens->Leave(*this);
+}
+
+void CityPanel::Open(int girlId, int boyId) {
+    id_girl = girlId;
+    id_boy = boyId;
+    if (panel_enum_cityes) panel_enum_cityes->SetActive(true);
+}
+
+void CityPanel::Close() {
+    if (btn_ok_city) btn_ok_city->SetActive(false);
+    if (panel_enum_cityes) panel_enum_cityes->SetActive(false);
 }
 
 std::string CityPanel::ReplaceCount(std::string pattern, int count) {
@@ -108,7 +100,7 @@ void CityPanel::CheckingLockCity(bool lookOnly) {
 }
 
 void CityPanel::BtnCity(std::string bg) {
-    EquippableItem* item = DressUpCatalogue().FindItem(bg);
+    EquippableItem* item = _catalogue ? _catalogue->FindItem(bg) : nullptr;
     if (!item) {
         Log::Error("CityPanel: the catalogue has no city background '" + bg + "'");
         return;
@@ -140,12 +132,13 @@ void CityPanel::BtnLockCity(int index) {
     if (text_lock) text_lock->SetActive(false);
     if (!text_count_play) return;
     text_count_play->GetObject()->SetActive(true);
-    text_count_play->text = ReplaceCount(app::Localization::Get().TermOr(txtPatern, _authoredPattern), 5 - visits);
+    const std::string pattern = _l10n ? _l10n->TermOr(txtPatern, _authoredPattern) : _authoredPattern;
+    text_count_play->text = ReplaceCount(pattern, 5 - visits);
 }
 
 void CityPanel::BtnOkCity() {
-    GameDressUp* screen = GameDressUp::Instance.Get();
-    if (!screen) {
+    GameDressUp* screen = _screens ? _screens->Find<GameDressUp>() : nullptr;
+    if (!screen || !_catalogue) {
         Log::Error("CityPanel: no dress-up screen to start the couple on");
         return;
     }
@@ -154,7 +147,7 @@ void CityPanel::BtnOkCity() {
         Log::Error("CityPanel: OK without a chosen city");
         return;
     }
-    Catalogue& catalogue = DressUpCatalogue();
+    Catalogue& catalogue = *_catalogue;
     // Check the dolls before a new couple is stored, so that a bad choice leaves no couple without dolls.
     const bool isNew = Prefs::new_couple_pressed.Get() == 1;
     CoupleMembers members =
@@ -180,7 +173,8 @@ void CityPanel::BtnOkCity() {
     screen->itemsEquippedByDefault[0] = background;
     Prefs::amountrate.Set(0);
     screen->StartGameWithDoll(girl, boy);
-    if (onCoupleStarted) onCoupleStarted();
+    // The couples screen's choice starts again with the next couple.
+    if (auto* choice = _screens->Find<OpenDoll>()) choice->enum_value = 0;
     if (btn_ok_city) btn_ok_city->SetActive(false);
     if (panel_enum_cityes) panel_enum_cityes->SetActive(false);
 }

@@ -1,15 +1,16 @@
 #pragma once
-// CityPanel: the city part of the couples screen (the operations the couples screen's `OpenDoll`
-// carries for its city panel). One instance, `CityPanel::Instance`; the couples screen opens the
-// panel and runs CheckingLockCity, the city buttons and the OK button are bound to it.
+// CityPanel: the city part of the couples screen. One instance, `CityPanel::Instance()`; the couples
+// screen opens and closes the panel (ICityChoice) and it and the dress-up screen run CheckingLockCity
+// (ICityLocks); the city buttons and the OK button are bound to it.
 //
 // Counters (integers in the store): "citycont" counted visits since the last city opened,
 // "global_city_count" cities open beyond the first, "break_city_" 1 while visits do not count.
 // A city opens on every fifth counted visit.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "game/couples/ICityChoice.h"
+#include "game/dressup/ICityLocks.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,14 +20,24 @@ class Image;
 class Text;
 } // namespace engine
 
+namespace app {
+class Localization;
+}
+
+namespace services {
+class ScreenHub;
+}
+
 namespace game {
 
+class Catalogue;
 class Panel_BG_Rewards;
 
-class CityPanel : public engine::Component {
+class CityPanel : public engine::Component, public ICityChoice, public ICityLocks {
     BV_COMPONENT(CityPanel, engine::Component)
 public:
-    static inline engine::Ref<CityPanel> Instance;
+    // The city panel of the current engine, or null.
+    [[nodiscard]] static CityPanel* Instance();
 
     // The panel itself (shown by the couples screen, hidden by OK and exit).
     engine::Ref<engine::Object> panel_enum_cityes;
@@ -47,16 +58,17 @@ public:
     engine::Ref<engine::Image> girl_icon;
     engine::Ref<engine::Image> boy_icon;
 
-    // The dolls of a new couple, set by the couples screen before the panel opens: the girl's index in
+    // The dolls of a new couple, set by the couples screen when the panel opens: the girl's index in
     // the girls' list, the boy's profile id (his index plus one).
     int id_girl = 0;
     int id_boy = 1;
-    // Run after a couple was started from the panel (the couples screen resets its choice there).
-    std::function<void()> onCoupleStarted;
 
     // Counts a visit unless "break_city_" is 1 or `lookOnly`, opens a city on the fifth, then
     // refreshes locks and rewards.
-    void CheckingLockCity(bool lookOnly);
+    void CheckingLockCity(bool lookOnly) override;
+    // The couples screen: shows the panel for the chosen dolls, and hides it with its OK button.
+    void Open(int girlId, int boyId) override;
+    void Close() override;
     // Handlers of the city buttons: the city's background item by identity ("Cities_girl_1/City_2_seaside").
     void BtnCity(std::string bg);
     void BtnCityAnim(engine::Object* btn);
@@ -67,10 +79,16 @@ public:
     // The visits-needed message with every "&&" replaced by `count`.
     [[nodiscard]] static std::string ReplaceCount(std::string pattern, int count);
 
+    // Receives the catalogue and the localisation, and joins the engine's screens.
+    void Construct(services::ScreenHub& screens, Catalogue& catalogue, app::Localization& l10n);
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    services::ScreenHub* _screens = nullptr;
+    Catalogue* _catalogue = nullptr;
+    app::Localization* _l10n = nullptr;
     // The count text as authored: the message when the language has no term for it.
     std::string _authoredPattern;
 };

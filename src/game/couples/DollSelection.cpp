@@ -1,5 +1,7 @@
 #include "game/couples/DollSelection.h"
 
+#include "services/container/ScreenHub.h"
+
 namespace game {
 
 using namespace engine;
@@ -12,5 +14,11 @@ BV_REFLECT(DollSelection) {
     t.Handler("BtnCity", &DollSelection::BtnCity);
     t.Handler("BtnOkEnumDoll", &DollSelection::BtnOkEnumDoll);
 }
+
+DollSelection* DollSelection::Instance() { return services::CurrentScreen<DollSelection>(); }
+
+void DollSelection::Construct(services::ScreenHub& screens) { screens.Join(*this); }
+
+void DollSelection::Awake() { services::InjectSelf(*this); }
 
 } // namespace game

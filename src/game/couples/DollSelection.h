@@ -3,12 +3,17 @@
 // Nothing reads it; its city buttons do nothing.
 #include "engine/core/Reflection.h"
 
+namespace services {
+class ScreenHub;
+}
+
 namespace game {
 
 class DollSelection : public engine::Component {
     BV_COMPONENT(DollSelection, engine::Component)
 public:
-    static inline engine::Ref<DollSelection> Instance;
+    // The engine's holder, or null.
+    [[nodiscard]] static DollSelection* Instance();
     engine::Ref<engine::Object> girl;
     engine::Ref<engine::Object> boy;
 
@@ -17,7 +22,9 @@ public:
     void BtnCity() {}
     void BtnOkEnumDoll() {}
 
-    void Awake() override { Instance = this; }
+    // Joins the engine's screens.
+    void Construct(services::ScreenHub& screens);
+    void Awake() override;
 };
 
 } // namespace game

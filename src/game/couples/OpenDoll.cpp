@@ -12,14 +12,17 @@
 #include "game/couples/DataAchives.h"
 #include "game/couples/DataDoll.h"
 #include "game/couples/DialogDeleteCouple.h"
+#include "game/couples/ICityChoice.h"
 #include "game/couples/PodiumManager.h"
 #include "game/dressup/GameDressUp.h"
+#include "game/dressup/ICityLocks.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/items/Doll.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
 #include "game/persistence/SaveManager.h"
 #include "game/portraits/DollImgLoading.h"
+#include "services/container/ScreenHub.h"
 #include "shell/localisation/Localization.h"
 
 #include <algorithm>
@@ -84,11 +87,6 @@ void Show(Component* c, bool on) {
     if (c) c->GetObject()->SetActive(on);
 }
 
-std::string Localised(const std::string& term) {
-    if (term.empty()) return {};
-    return app::Localization::Get().TermOr(term, term);
-}
-
 void SetText(const Ref<Text>& label, const std::string& value) {
     if (label) label->text = value;
 }
@@ -103,53 +101,57 @@ bool SpriteNamed(const Ref<Image>& image, std::string_view name) {
 
 } // namespace
 
+OpenDoll* OpenDoll::Instance() { return services::CurrentScreen<OpenDoll>(); }
+
+void OpenDoll::Construct(services::ScreenHub& screens, Catalogue& catalogue, app::Localization& l10n) {
+    _screens = &screens;
+    _catalogue = &catalogue;
+    _l10n = &l10n;
+    screens.Join(*this);
+}
+
+template <class T> T* OpenDoll::Screen() const { return _screens ? _screens->Find<T>() : nullptr; }
+
+std::string OpenDoll::Localised(const std::string& term) const {
+    if (term.empty()) return {};
+    return _l10n ? _l10n->TermOr(term, term) : term;
+}
+
 void OpenDoll::Awake() {
-    if (!Instance) {
-        Instance = this;
-        // Leaving a couple on the dress-up screen resets the choice and hides its icons and arrows.
-        GameDressUp::resetDollSelection = [] {
-            if (OpenDoll::Instance) OpenDoll::Instance->ResetDollSelection();
-        };
-        // A card shown for a couple whose record is gone leaves the list: the list is built again
-        // from the registry (its picture file is missing, so nothing else is left to remove).
-        DollImgLoading::deleteCouple = [](Object*, int coupleId) {
-            OpenDoll* o = OpenDoll::Instance.Get();
-            if (!o || !o->podiumManager) return;
-            Log::Info("OpenDoll: couple " + std::to_string(coupleId) + " is gone; its card leaves the list");
-            o->podiumManager->LoadPodiums();
-        };
-        GameDressUp::hideSelectionIcons = [] {
-            OpenDoll* o = OpenDoll::Instance.Get();
-            if (!o) return;
-            if (o->icon_girl) o->icon_girl->GetObject()->SetActive(false);
-            if (o->icon_boy) o->icon_boy->GetObject()->SetActive(false);
-            if (o->arrowLeft) o->arrowLeft->SetActive(false);
-            if (o->arrowRight) o->arrowRight->SetActive(false);
-        };
-    }
+    services::InjectSelf(*this);
     // The catalogue's doll order is the id order.
-    if (girls.empty() || boys.empty()) {
-        Catalogue& catalogue = DressUpCatalogue();
-        if (girls.empty()) girls = catalogue.Girls();
-        if (boys.empty()) boys = catalogue.Boys();
+    if ((girls.empty() || boys.empty()) && _catalogue) {
+        if (girls.empty()) girls = _catalogue->Girls();
+        if (boys.empty()) boys = _catalogue->Boys();
     }
 }
 
 void OpenDoll::OnEnable() {
     // The open profile follows a change of language.
-    _localize = app::Localization::Get().OnLocalizeEvent.Subscribe([this] {
-        if (datadoll && panel_profile && panel_profile->ActiveSelf()) FillProfile(*datadoll);
-    });
+    if (_l10n)
+        _localize = _l10n->OnLocalizeEvent.Subscribe([this] {
+            if (datadoll && panel_profile && panel_profile->ActiveSelf()) FillProfile(*datadoll);
+        });
 }
 
 void OpenDoll::OnDisable() { _localize.Reset(); }
 
 void OpenDoll::OnDestroy() {
-    if (Instance.Get() != this) return;
-    Instance = nullptr;
-    GameDressUp::resetDollSelection = nullptr;
-    GameDressUp::hideSelectionIcons = nullptr;
-    DollImgLoading::deleteCouple = nullptr;
+    if (_screens) _screens->Leave(*this);
+}
+
+void OpenDoll::HideSelectionIcons() {
+    Show(icon_girl.Get(), false);
+    Show(icon_boy.Get(), false);
+    Show(arrowLeft, false);
+    Show(arrowRight, false);
+}
+
+void OpenDoll::CoupleGone(Object*, int coupleId) {
+    // Its picture file is missing too, so nothing else is left to remove.
+    if (!podiumManager) return;
+    Log::Info("OpenDoll: couple " + std::to_string(coupleId) + " is gone; its card leaves the list");
+    podiumManager->LoadPodiums();
 }
 
 Doll* OpenDoll::GirlById(int girlId) const {
@@ -215,7 +217,7 @@ void OpenDoll::ResetDollSelection() {
     Show(scrollGirls.Get(), false);
     Show(scrollBoys.Get(), false);
     Show(couples, true);
-    if (cityPanel.Close) cityPanel.Close();
+    if (auto* cities = Screen<ICityChoice>()) cities->Close();
     Show(btn_go, false);
     Show(arrowLeft, false);
     Show(arrowRight, false);
@@ -319,9 +321,11 @@ void OpenDoll::ClampScrollPosition(ScrollRect* scrollRect) {
 // --- starting -------------------------------------------------------------------------------------
 
 void OpenDoll::BtnGo() {
-    if (cityPanel.CheckingLockCity) {
-        if (cityPanel.Open) cityPanel.Open();
-        cityPanel.CheckingLockCity(false);
+    auto* cities = Screen<ICityChoice>();
+    auto* locks = Screen<ICityLocks>();
+    if (cities && locks) {
+        cities->Open(id_girl, id_boy);
+        locks->CheckingLockCity(false);
         Prefs::break_city_.Set(1);
         return;
     }
@@ -335,20 +339,22 @@ void OpenDoll::BtnCouplePress(Object* obj) {
         Log::Error("OpenDoll: a couple was pressed outside a couple card");
         return;
     }
-    if (GameDressUp::Instance) GameDressUp::Instance->set_current_couple_id(card->couple_id);
+    if (auto* screen = Screen<GameDressUp>()) screen->set_current_couple_id(card->couple_id);
     Prefs::current_save.Set(card->couple_id);
     // Continuing a couple never counts a visit towards the next city.
     Prefs::break_city_.Set(1);
-    if (cityPanel.CheckingLockCity) {
-        if (cityPanel.Open) cityPanel.Open();
-        cityPanel.CheckingLockCity(false);
+    auto* cities = Screen<ICityChoice>();
+    auto* locks = Screen<ICityLocks>();
+    if (cities && locks) {
+        cities->Open(id_girl, id_boy);
+        locks->CheckingLockCity(false);
         return;
     }
     StartOnFirstCity();
 }
 
 void OpenDoll::StartOnFirstCity() {
-    GameDressUp* screen = GameDressUp::Instance.Get();
+    GameDressUp* screen = Screen<GameDressUp>();
     if (!screen) {
         Log::Error("OpenDoll: no dress-up screen to start the couple on");
         return;
@@ -377,10 +383,10 @@ void OpenDoll::StartOnFirstCity() {
     }
     if (icon_girl) icon_girl->sprite = girl->ava;
     if (icon_boy) icon_boy->sprite = boy->ava;
-    const auto& defaults = DressUpCatalogue().EquippedByDefault();
-    if (!defaults.empty()) {
+    if (const auto* defaults = _catalogue ? &_catalogue->EquippedByDefault() : nullptr;
+        defaults && !defaults->empty()) {
         if (screen->itemsEquippedByDefault.empty()) screen->itemsEquippedByDefault.resize(1);
-        screen->itemsEquippedByDefault[0] = defaults[0];
+        screen->itemsEquippedByDefault[0] = (*defaults)[0];
     }
     Prefs::amountrate.Set(0);
     screen->StartGameWithDoll(*girl, *boy);
@@ -388,8 +394,9 @@ void OpenDoll::StartOnFirstCity() {
 }
 
 void OpenDoll::BtnGoEnumCouple() {
-    if (!GameDressUp::Instance || !select_girl || !select_boy) return;
-    GameDressUp::Instance->StartGameWithDoll(*select_girl, *select_boy);
+    GameDressUp* screen = Screen<GameDressUp>();
+    if (!screen || !select_girl || !select_boy) return;
+    screen->StartGameWithDoll(*select_girl, *select_boy);
 }
 
 // --- deleting -------------------------------------------------------------------------------------

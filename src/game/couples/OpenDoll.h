@@ -7,12 +7,15 @@
 // Ids: a girl's id is her index in `girls`, a boy's id his index in `boys` plus one (and the index
 // of his item list). Couple ids come from SaveManager and are never reused.
 //
-// The city panel is its own piece: it plugs its operations into `cityPanel`. Without it, Go and a
-// tap on a card start the couple at once in the first city (StartOnFirstCity).
+// The city panel is its own piece, reached through the engine's screens (ICityChoice, ICityLocks).
+// Without it, Go and a tap on a card start the couple at once in the first city (StartOnFirstCity).
+// The dress-up screen resets the choice through ICoupleChoice, and a card whose couple is gone
+// leaves the list through ICoupleCards; OpenDoll answers both.
 #include "engine/core/Reflection.h"
 #include "engine/core/Signal.h"
+#include "game/dressup/ICoupleChoice.h"
+#include "game/portraits/ICoupleCards.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,14 +27,23 @@ class Sprite;
 class Text;
 } // namespace engine
 
+namespace app {
+class Localization;
+}
+
+namespace services {
+class ScreenHub;
+}
+
 namespace game {
 
+class Catalogue;
 class DataDoll;
 class DialogDeleteCouple;
 class Doll;
 class PodiumManager;
 
-class OpenDoll : public engine::Component {
+class OpenDoll : public engine::Component, public ICoupleChoice, public ICoupleCards {
     BV_COMPONENT(OpenDoll, engine::Component)
 public:
     static constexpr float kArrowVelocity = 320;
@@ -40,14 +52,6 @@ public:
     // The placeholder sprites' names: the Go button shows once both icons show something else.
     static constexpr const char* kGirlPlaceholder = "select_icon_1";
     static constexpr const char* kBoyPlaceholder = "select_icon_2";
-
-    // The operations of the city panel (see the header comment). Each may be empty.
-    struct CityPanel {
-        std::function<void(bool lookOnly)> CheckingLockCity;
-        std::function<void()> Open;  // show the panel
-        std::function<void()> Close; // hide the panel and its OK button
-    };
-    static inline CityPanel cityPanel;
 
     // Doll templates in id order; empty in data: taken from the catalogue.
     std::vector<engine::Ref<Doll>> girls;
@@ -107,7 +111,10 @@ public:
     void DeleteCouple(engine::Object* obj);
     void DeleteCouple(engine::Object* obj, bool choice);
     void BtnBack();
-    void ResetDollSelection();
+    void ResetDollSelection() override;
+    void HideSelectionIcons() override;
+    // A card of a couple that is gone: the list is built again from the registry.
+    void CoupleGone(engine::Object* card, int coupleId) override;
     void BtnGoEnumCouple();
     void ClampScrollPosition(engine::ScrollRect* scrollRect);
 
@@ -122,7 +129,11 @@ public:
     // "DollImage_" + id in the persistent data folder.
     [[nodiscard]] static std::string CoupleImagePath(int coupleId);
 
-    static inline engine::Ref<OpenDoll> Instance;
+    // The couples screen of the current engine, or null.
+    [[nodiscard]] static OpenDoll* Instance();
+
+    // Receives the catalogue and the localisation, and joins the engine's screens.
+    void Construct(services::ScreenHub& screens, Catalogue& catalogue, app::Localization& l10n);
 
     void Awake() override;
     void OnEnable() override;
@@ -131,6 +142,11 @@ public:
 
 private:
     void FillProfile(const DataDoll& data);
+    [[nodiscard]] std::string Localised(const std::string& term) const;
+    template <class T> [[nodiscard]] T* Screen() const;
+    services::ScreenHub* _screens = nullptr;
+    Catalogue* _catalogue = nullptr;
+    app::Localization* _l10n = nullptr;
     engine::Subscription _localize;
     void ShowGoIfBothChosen();
     [[nodiscard]] Doll* TemplateOf(const DataDoll& data) const;

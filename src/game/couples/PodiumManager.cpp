@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +12,7 @@
 #include "game/persistence/SaveManager.h"
 #include "game/portraits/DollImgLoading.h"
 #include "game/progress/Achievements.h"
+#include "services/container/ScreenHub.h"
 
 namespace game {
 
@@ -25,7 +27,10 @@ BV_REFLECT(PodiumManager) {
     t.Field("centr", &PodiumManager::centr, CanBeNull);
     t.Handler("LoadPodiums", &PodiumManager::LoadPodiums);
     t.Handler("ClearButtonsDelete", &PodiumManager::ClearButtonsDelete);
+    t.Handler("ShowAchivements", &PodiumManager::ShowAchivements);
 }
+
+void PodiumManager::Awake() { services::InjectSelf(*this); }
 
 void PodiumManager::OnEnable() { LoadPodiums(); }
 
@@ -95,16 +100,22 @@ DataAchives* PodiumManager::CreateNewPodium(int index, int boy_id, int /*girl_id
         badges->Show();
     }
     Ref<Object> cardRef = card;
-    Ref<OpenDoll> screen = opendoll ? opendoll : OpenDoll::Instance;
+    // The couples screen is looked up at the press: the list may be filled before it is set up.
+    Ref<PodiumManager> self = this;
+    auto screen = [self]() -> OpenDoll* {
+        if (!self) return nullptr;
+        if (self->opendoll) return self->opendoll.Get();
+        return self->_screens ? self->_screens->Find<OpenDoll>() : nullptr;
+    };
     if (auto* b = card->GetComponent<Button>())
         _cardPresses.push_back(b->onClick.AddListener([cardRef, screen] {
-            if (screen && cardRef) screen->BtnCouplePress(cardRef.Get());
+            if (OpenDoll* s = screen(); s && cardRef) s->BtnCouplePress(cardRef.Get());
         }));
     if (data->button_delete)
         if (auto* b = data->button_delete->GetComponent<Button>()) {
             Ref<Object> del = data->button_delete;
             _cardPresses.push_back(b->onClick.AddListener([del, screen] {
-                if (screen && del) screen->DeleteCouple(del.Get());
+                if (OpenDoll* s = screen(); s && del) s->DeleteCouple(del.Get());
             }));
         }
     podiums.emplace_back(data);
@@ -118,6 +129,12 @@ void PodiumManager::ClearButtonsDelete() {
         if (card->button_delete) card->button_delete->SetActive(false);
         if (auto* b = card->GetObject()->GetComponent<Button>()) b->SetEnabled(true);
     }
+}
+
+void PodiumManager::ShowAchivements() {
+    World* world = World::Current();
+    if (!world) return;
+    for (ShowAchiveOnPodium* card : world->FindObjectsOfType<ShowAchiveOnPodium>()) card->ShowEarned();
 }
 
 } // namespace game

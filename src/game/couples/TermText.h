@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace app {
+class Localization;
+}
+
 namespace game {
 
 class TermText : public engine::Component {
@@ -13,11 +17,16 @@ class TermText : public engine::Component {
 public:
     std::string term;
 
+    // Receives the game's localisation.
+    void Construct(app::Localization& l10n) { _l10n = &l10n; }
+
     void Refresh();
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    app::Localization* _l10n = nullptr;
     engine::Subscription _subscription;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "services/container/ScreenHub.h"
 
 namespace game {
 
@@ -12,13 +13,11 @@ BV_REFLECT(CamSize) {
     t.Handler("BtnPortret", &CamSize::BtnPortret);
 }
 
-void CamSize::Awake() {
-    if (!Instance) Instance = this;
-}
+CamSize* CamSize::Instance() { return services::CurrentScreen<CamSize>(); }
 
-void CamSize::OnDestroy() {
-    if (Instance.Get() == this) Instance = nullptr;
-}
+void CamSize::Construct(services::ScreenHub& screens) { screens.Join(*this); }
+
+void CamSize::Awake() { services::InjectSelf(*this); }
 
 void CamSize::BtnPortret() {
     portret = !portret;

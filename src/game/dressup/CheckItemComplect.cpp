@@ -9,6 +9,7 @@
 #include "game/items/EquippableItem.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
+#include "services/container/ScreenHub.h"
 
 namespace game {
 
@@ -21,8 +22,6 @@ BV_REFLECT(CheckDiadem) {
     t.Field("i_diadem", &CheckDiadem::i_diadem);
     t.Field("diadems", &CheckDiadem::diadems, CanBeEmpty);
 }
-
-Ref<CheckItemComplect> CheckItemComplect::instance;
 
 namespace {
 
@@ -37,17 +36,21 @@ std::string ModelKey(const std::string& name) {
 
 } // namespace
 
+CheckItemComplect* CheckItemComplect::instance() { return services::CurrentScreen<CheckItemComplect>(); }
+
+void CheckItemComplect::Awake() { services::InjectSelf(*this); }
+
 void CheckItemComplect::Start() {
-    instance = this;
+    if (_screens) _screens->Join(*this);
     if (Object* b = btnRate.Get()) b->SetActive(false);
 }
 
 void CheckItemComplect::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    if (_screens) _screens->Leave(*this);
 }
 
 void CheckItemComplect::Check(const std::string& tag) {
-    const int couple = DressUpContext::Inst().current_couple_id;
+    const int couple = _context ? _context->current_couple_id : DressUpContext::kNoCouple;
     Log::Info("In check current_couple_id " + std::to_string(couple));
     const bool man = tag == "PlayerMan";
     const bool girl = tag == "PlayerGirl";

@@ -23,15 +23,20 @@ class Image;
 class Sprite;
 } // namespace engine
 
+namespace services {
+class ScreenHub;
+}
+
 namespace game {
 
+class DressUpContext;
 class EquippableItem;
 
 class CheckItemComplect : public engine::Component {
     BV_COMPONENT(CheckItemComplect, engine::Component)
 public:
-    // Set when it starts.
-    static engine::Ref<CheckItemComplect> instance;
+    // The engine's outfit check: the first one still there of those that started.
+    [[nodiscard]] static CheckItemComplect* instance();
 
     bool man_up = false, man_midle = false, man_bottom = false;
     bool girl_up = false, girl_midle = false, girl_bottom = false;
@@ -58,8 +63,19 @@ public:
     // The names, each followed by "/".
     [[nodiscard]] static std::string CreateStringItems(const std::vector<std::string>& strL);
 
+    // Receives the couple being dressed and the engine's screens (joined when it starts).
+    void Construct(services::ScreenHub& screens, DressUpContext& context) {
+        _screens = &screens;
+        _context = &context;
+    }
+
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    services::ScreenHub* _screens = nullptr;
+    DressUpContext* _context = nullptr;
 };
 
 class CheckDiadem : public engine::Component {

@@ -7,6 +7,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/items/DressUpContext.h"
 #include "game/persistence/RestoringDollState.h"
+#include "services/container/Container.h"
 
 #include <sstream>
 
@@ -34,8 +35,10 @@ ColorChange::ColorChange()
     : diaps{{0, 0.054f, 0},     {0.055f, 0.12f, 9},  {0.121f, 0.177f, 13}, {0.178f, 0.44f, 3},
             {0.441f, 0.73f, 2}, {0.731f, 0.76f, 11}, {0.761f, 0.93f, 8},   {0.931f, 1, 4}} {}
 
+void ColorChange::Awake() { services::InjectSelf(*this); }
+
 void ColorChange::ChooseColoredGroup(EquippableItem* coloredItem) {
-    coupleId = DressUpContext::Inst().current_couple_id;
+    if (_context) coupleId = _context->current_couple_id;
     m_Renderer = coloredItem ? GerSpriteRenderer(coloredItem) : nullptr;
     if (!m_Renderer) return;
     ShowButton();
@@ -60,9 +63,9 @@ SpriteRenderer* ColorChange::GerSpriteRenderer(EquippableItem* displayedItem) {
     return nullptr;
 }
 
-float ColorChange::ApplyStoredColor(SpriteRenderer& renderer, int coupleId) {
+float ColorChange::ApplyStoredColor(SpriteRenderer& renderer, int coupleId, const RestoringDollState& store) {
     const std::string& name = renderer.GetObject()->Name();
-    const float h = RestoringDollState::Inst().GetItemColorCount(name, coupleId);
+    const float h = store.GetItemColorCount(name, coupleId);
     Log::Info(name + " have color count is " + Number(h));
     if (h > 0.1f) renderer.color = Color::HSVToRGB(h, 1, 1);
     return h;
@@ -70,8 +73,8 @@ float ColorChange::ApplyStoredColor(SpriteRenderer& renderer, int coupleId) {
 
 void ColorChange::LoadColor() {
     SpriteRenderer* renderer = m_Renderer.Get();
-    if (!renderer) return;
-    const float h = ApplyStoredColor(*renderer, coupleId);
+    if (!renderer || !_store) return;
+    const float h = ApplyStoredColor(*renderer, coupleId, *_store);
     if (Slider* slider = m_SliderHue.Get()) slider->SetValue(h);
 }
 
@@ -115,7 +118,7 @@ void ColorChange::Update() {
         NewItemColorCode(hue);
     }
     startValue = hue;
-    RestoringDollState::Inst().SaveItemColorCount(renderer->GetObject()->Name(), hue, coupleId);
+    if (_store) _store->SaveItemColorCount(renderer->GetObject()->Name(), hue, coupleId);
 }
 
 } // namespace game

@@ -16,6 +16,9 @@ class SpriteRenderer;
 
 namespace game {
 
+class DressUpContext;
+class RestoringDollState;
+
 class ColorChange : public engine::Component {
     BV_COMPONENT(ColorChange, engine::Component)
 public:
@@ -57,7 +60,7 @@ public:
     [[nodiscard]] static engine::SpriteRenderer* ColoredRendererOf(EquippableItem& displayedItem);
     // Tints `renderer` with the hue stored for it in couple `coupleId` (none below 0.1); returns
     // the stored hue.
-    static float ApplyStoredColor(engine::SpriteRenderer& renderer, int coupleId);
+    static float ApplyStoredColor(engine::SpriteRenderer& renderer, int coupleId, const RestoringDollState& store);
     // The target's `colorNumber` := the code of the first band holding `Hue` (kept if none does).
     void NewItemColorCode(float Hue);
     // Button handler: shows the colour button.
@@ -65,8 +68,19 @@ public:
     // Hides the slider panel, switches the colour button's toggle off and hides the button.
     void HideColor();
 
+    // Receives the couple being dressed and the outfit store.
+    void Construct(DressUpContext& context, RestoringDollState& store) {
+        _context = &context;
+        _store = &store;
+    }
+
+    void Awake() override;
     // Follows the slider while the controller is active.
     void Update() override;
+
+private:
+    DressUpContext* _context = nullptr;
+    RestoringDollState* _store = nullptr;
 };
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "game/items/DressUpContext.h"
 #include "game/items/IconIrises.h"
 #include "game/persistence/RestoringDollState.h"
+#include "services/container/ScreenHub.h"
 
 #include <algorithm>
 
@@ -24,8 +25,6 @@ BV_REFLECT(ColorPanelItems) {
     t.Handler("ShowPanel", &ColorPanelItems::ShowPanel);
 }
 
-Ref<ColorPanelItems> ColorPanelItems::instance;
-
 namespace {
 void ShowVariantSprite(Button& button, const Object& variant) {
     auto* image = button.GetObject()->GetComponent<Image>();
@@ -35,21 +34,27 @@ void ShowVariantSprite(Button& button, const Object& variant) {
 }
 } // namespace
 
+ColorPanelItems* ColorPanelItems::instance() { return services::CurrentScreen<ColorPanelItems>(); }
+
+void ColorPanelItems::Construct(services::ScreenHub& screens, DressUpContext& context, RestoringDollState& store) {
+    _screens = &screens;
+    _context = &context;
+    _store = &store;
+    _isInstance = screens.Join(*this);
+}
+
 void ColorPanelItems::Awake() {
-    if (instance && instance.Get() != this) {
-        Destroy(GetObject());
-        return;
-    }
-    instance = this;
+    services::InjectSelf(*this);
+    if (!_isInstance) Destroy(GetObject());
 }
 
 void ColorPanelItems::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    if (_screens) _screens->Leave(*this);
 }
 
 void ColorPanelItems::PanelChooseEyes(EquippableItem* item) {
     if (!item) return;
-    coupleId = DressUpContext::Inst().current_couple_id;
+    if (_context) coupleId = _context->current_couple_id;
     Object* copy = item->GetObject();
     parentEyesname = copy->Name();
     clear();
@@ -61,7 +66,7 @@ void ColorPanelItems::PanelChooseEyes(EquippableItem* item) {
     std::vector<Object*> variants;
     for (const auto& child : copy->Children()) variants.push_back(child.get());
     for (Object* v : variants) CreateNewItemColorButton(v);
-    OpenEyes(RestoringDollState::Inst().LoadEyeespuple(parentEyesname, coupleId));
+    OpenEyes(_store ? _store->LoadEyeespuple(parentEyesname, coupleId) : 0);
 }
 
 void ColorPanelItems::CreateNewItemColorButton(Object* itemIcon) {
@@ -101,7 +106,7 @@ void ColorPanelItems::OnItemBtnPressed(Button* btnItem) {
     if (!btnItem || it == btnItems.end()) return;
     const int i = static_cast<int>(it - btnItems.begin());
     OpenEyes(i);
-    RestoringDollState::Inst().SaveEyesPuple(parentEyesname, coupleId, i);
+    if (_store) _store->SaveEyesPuple(parentEyesname, coupleId, i);
 }
 
 void ColorPanelItems::OpenEyes(int itemIndex) {
@@ -123,12 +128,12 @@ void ColorPanelItems::ShowOnlyVariant(const std::vector<Object*>& variants, int 
     if (Object* v = variants[static_cast<size_t>(itemIndex)]) v->SetActive(true);
 }
 
-void ColorPanelItems::OpenStoredVariant(EquippableItem& copy, int coupleId) {
+void ColorPanelItems::OpenStoredVariant(EquippableItem& copy, int coupleId, const RestoringDollState& store) {
     if (!copy.haveChangedIcons) return;
     Object* o = copy.GetObject();
     std::vector<Object*> variants;
     for (const auto& child : o->Children()) variants.push_back(child.get());
-    ShowOnlyVariant(variants, RestoringDollState::Inst().LoadEyeespuple(o->Name(), coupleId), o->Name());
+    ShowOnlyVariant(variants, store.LoadEyeespuple(o->Name(), coupleId), o->Name());
 }
 
 void ColorPanelItems::DeactivateEyes() {

@@ -17,12 +17,20 @@ namespace engine {
 class Button;
 }
 
+namespace services {
+class ScreenHub;
+}
+
 namespace game {
+
+class DressUpContext;
+class RestoringDollState;
 
 class ColorPanelItems : public engine::Component {
     BV_COMPONENT(ColorPanelItems, engine::Component)
 public:
-    static engine::Ref<ColorPanelItems> instance;
+    // The engine's variant panel, or null.
+    [[nodiscard]] static ColorPanelItems* instance();
 
     engine::Ref<engine::Object> panelItems;            // parent of the variant buttons
     engine::Ref<engine::Object> btnStubItem;           // template of a variant button (a Button with an Image)
@@ -49,16 +57,23 @@ public:
     static void ShowOnlyVariant(const std::vector<engine::Object*>& variants, int itemIndex, const std::string& owner);
     // Opens the variant stored for a displayed copy with variants in couple `coupleId`, without
     // the panel; nothing for an item without variants.
-    static void OpenStoredVariant(EquippableItem& copy, int coupleId);
+    static void OpenStoredVariant(EquippableItem& copy, int coupleId, const RestoringDollState& store);
     // Hides every button and forgets the current item's variants.
     void clear();
     void ShowPanel(bool flag);
+
+    // Receives the couple being dressed and the outfit store, and joins the engine's screens.
+    void Construct(services::ScreenHub& screens, DressUpContext& context, RestoringDollState& store);
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
     std::vector<engine::Subscription> _variantPresses; // one per pooled button
+    services::ScreenHub* _screens = nullptr;
+    DressUpContext* _context = nullptr;
+    RestoringDollState* _store = nullptr;
+    bool _isInstance = true; // false: another panel joined first
 };
 
 } // namespace game

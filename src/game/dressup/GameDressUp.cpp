@@ -19,6 +19,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/dressup/ColorChange.h"
+#include "game/dressup/ICityLocks.h"
+#include "game/dressup/ICoupleChoice.h"
+#include "game/dressup/ICouplePortrait.h"
+#include "game/dressup/IRatingPanel.h"
 #include "game/dressup/TouchScreen.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/items/DressUpContext.h"
@@ -74,8 +78,24 @@ BV_REFLECT(GameDressUp) {
     t.Handler("BtnPlayFirstCouple", &GameDressUp::BtnPlayFirstCouple);
 }
 
-int GameDressUp::current_couple_id() const { return DressUpContext::Inst().current_couple_id; }
-void GameDressUp::set_current_couple_id(int id) { DressUpContext::Inst().current_couple_id = id; }
+GameDressUp* GameDressUp::Instance() { return services::CurrentScreen<GameDressUp>(); }
+
+void GameDressUp::Construct(services::Optional<ads::IAdsService> adsService, services::ScreenHub& screens,
+                            Catalogue& catalogue, DressUpContext& context, RestoringDollState& store) {
+    _adsService = adsService.Get();
+    _screens = &screens;
+    _catalogue = &catalogue;
+    _context = &context;
+    _store = &store;
+    _isInstance = screens.Join(*this);
+}
+
+int GameDressUp::current_couple_id() const {
+    return _context ? _context->current_couple_id : DressUpContext::kNoCouple;
+}
+void GameDressUp::set_current_couple_id(int id) {
+    if (_context) _context->current_couple_id = id;
+}
 
 void GameDressUp::OnAwake() {
     Game::OnAwake();
@@ -119,20 +139,22 @@ void GameDressUp::OnAwake() {
     btnItemGroups = {btnItemGroup0, btnItemGroup1};
     btnItems = {btnItem0, btnItem1};
 
-    // The catalogue is loaded once per run with the screen (its check problems go to the error log).
-    Catalogue& catalogue = DressUpCatalogue();
-    if (itemGroupsLists.empty()) itemGroupsLists = catalogue.Lists();
-    if (itemsEquippedByDefault.empty()) itemsEquippedByDefault = catalogue.EquippedByDefault();
+    // The catalogue is loaded once per run (its check problems go to the error log).
+    if (_catalogue) {
+        if (itemGroupsLists.empty()) itemGroupsLists = _catalogue->Lists();
+        if (itemsEquippedByDefault.empty()) itemsEquippedByDefault = _catalogue->EquippedByDefault();
+    } else {
+        Log::Error("GameDressUp: no catalogue (the screen was not composed)");
+    }
     InitEquippableItems();
     ResetDressUp();
 
-    if (!Instance) {
-        Instance = this;
-        _isInstance = true;
-    } else {
+    if (!_isInstance) {
         Destroy(this);
         return;
     }
+    // A new screen has no couple until one is chosen.
+    set_current_couple_id(DressUpContext::kNoCouple);
     PlayerPrefs::SetInt(keys::group_index, 0);
     itemGroup0LocalPos = localPos(btnItemGroup0.Get());
     itemGroupsButtonsStep = localPos(btnItemGroup1.Get()) - itemGroup0LocalPos;
@@ -142,7 +164,7 @@ void GameDressUp::OnAwake() {
 }
 
 void GameDressUp::OnDestroy() {
-    if (_isInstance && Instance.Get() == this) Instance = nullptr;
+    if (_screens) _screens->Leave(*this);
 }
 
 void GameDressUp::OnEnable() {
@@ -183,7 +205,7 @@ Routine GameDressUp::Make() {
 }
 
 void GameDressUp::MakePicture(int id) {
-    if (makePicture) makePicture(id);
+    if (auto* portrait = Screen<ICouplePortrait>()) portrait->MakePicture(id);
 }
 
 std::vector<GameDressUp::OutfitPiece> GameDressUp::StoredOutfit(const std::vector<RestoringDollState::Item>& saved,
@@ -218,12 +240,11 @@ void GameDressUp::StartGameWithDoll(const Doll& girlTemplate, const Doll& boyTem
     if (enum_girl) enum_girl->sprite = girlTemplate.ava;
     if (enum_boy) enum_boy->sprite = boyTemplate.ava;
 
-    RestoringDollState& store = RestoringDollState::Inst();
-    const int n = store.GetSavedCount(current_couple_id());
-    store.ClearTempSave();
+    const int n = _store ? _store->GetSavedCount(current_couple_id()) : 0;
+    if (_store) _store->ClearTempSave();
     if (n > 0) {
-        const auto saved = store.LoadEquipped(current_couple_id());
-        store.tempSave = saved;
+        const auto saved = _store->LoadEquipped(current_couple_id());
+        _store->tempSave = saved;
         for (const OutfitPiece& piece : StoredOutfit(saved)) {
             Log::Info("6 " + piece.item->GetObject()->Name());
             PlayerPrefs::SetInt(keys::is_active_doll, piece.doll);
@@ -248,7 +269,11 @@ void GameDressUp::StartGameWithDoll(const Doll& girlTemplate, const Doll& boyTem
 }
 
 void GameDressUp::BtnPlayFirstCouple() {
-    Catalogue& catalogue = DressUpCatalogue();
+    if (!_catalogue) {
+        Log::Error("GameDressUp: no catalogue to start a couple with");
+        return;
+    }
+    Catalogue& catalogue = *_catalogue;
     const auto girls = catalogue.Girls();
     const auto boys = catalogue.Boys();
     if (girls.empty() || boys.empty() || !girls[0] || !boys[0]) {
@@ -274,24 +299,26 @@ void GameDressUp::DestroyDolls() {
 }
 
 void GameDressUp::OnBtnResetPressed() {
-    RestoringDollState::Inst().ClearSaved(current_couple_id());
+    if (_store) _store->ClearSaved(current_couple_id());
     if (ActiveDoll()) DestroyDolls();
     is_active_doll[static_cast<size_t>(StoredActiveDoll())] = nullptr;
     if (panelDollSelection) panelDollSelection->SetActive(true);
     ShowInterstitial();
     PlayerPrefs::DeleteKey(keys::group_index);
-    if (hideSelectionIcons) hideSelectionIcons();
+    if (auto* choice = Screen<ICoupleChoice>()) choice->HideSelectionIcons();
 }
 
 void GameDressUp::ExitToMenu() {
     DestroyDolls();
     is_active_doll[static_cast<size_t>(StoredActiveDoll())] = nullptr;
     if (panelDollSelection) panelDollSelection->SetActive(true);
-    if (resetDollSelection) resetDollSelection();
+    auto* choice = Screen<ICoupleChoice>();
+    if (choice) choice->ResetDollSelection();
     ShowInterstitial();
     PlayerPrefs::DeleteKey(keys::group_index);
-    if (hideSelectionIcons) hideSelectionIcons();
-    if (checkingLockCity) checkingLockCity();
+    if (choice) choice->HideSelectionIcons();
+    if (auto* rating = Screen<IRatingPanel>()) rating->HideEndOfRating();
+    if (auto* cities = Screen<ICityLocks>()) cities->CheckingLockCity(false);
 }
 
 void GameDressUp::BtnBackInStartMenu() { SceneManager::LoadScene("Start"); }

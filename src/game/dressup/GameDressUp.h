@@ -1,7 +1,9 @@
 #pragma once
 // GameDressUp: the dress-up screen controller, on the screen's camera object. One instance is used
-// (`GameDressUp::Instance`); the other screens reach the current couple, the catalogue and the
-// start of a couple through it.
+// (`GameDressUp::Instance()`, the one joined to the engine's screens); the other screens reach the
+// current couple, the catalogue and the start of a couple through it. It reaches the couples
+// screen, the city panel, the rating panel and the portrait through the interfaces of this library
+// (ICoupleChoice, ICityLocks, IRatingPanel, ICouplePortrait), which the composition connects.
 //
 // The item browser (GameDressUpBrowser.cpp): the group strip and the item grid built from two
 // authored buttons each, selecting groups, drawing item buttons with their lock state, wearing and
@@ -15,10 +17,10 @@
 #include "game/items/EquippableItemGroup.h"
 #include "game/items/Slot.h"
 #include "game/persistence/RestoringDollState.h"
+#include "services/container/ScreenHub.h"
 #include "shell/flow/Game.h"
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,7 +42,9 @@ class IAdsService;
 
 namespace game {
 
+class Catalogue;
 class ColorChange;
+class DressUpContext;
 class TouchScreen;
 
 // The lock manager's selection as the browser sees it: the group whose item buttons are drawn and the
@@ -61,7 +65,8 @@ public:
 class GameDressUp : public app::Game {
     BV_COMPONENT(GameDressUp, app::Game)
 public:
-    static inline engine::Ref<GameDressUp> Instance;
+    // The screen of the current engine, or null.
+    [[nodiscard]] static GameDressUp* Instance();
 
     // --- item browser ---------------------------------------------------------------------------
     engine::Ref<engine::Object> colorButton;
@@ -127,8 +132,10 @@ public:
     // The doll being dressed: is_active_doll[stored "is_active_doll"].
     [[nodiscard]] Doll* ActiveDoll() const;
 
-    // Receives the ad service from the application container.
-    void Construct(ads::IAdsService& adsService) { _adsService = &adsService; }
+    // Receives its services from the application container (the ad service when the build has
+    // one) and joins the engine's screens.
+    void Construct(services::Optional<ads::IAdsService> adsService, services::ScreenHub& screens, Catalogue& catalogue,
+                   DressUpContext& context, RestoringDollState& store);
 
     // Browser operations.
     void InitEquippableItems();
@@ -183,15 +190,8 @@ public:
     [[nodiscard]] engine::SpriteRenderer* GetFrontmostSpriteAtTapPos(engine::Vec3 tapPos) const;
     [[nodiscard]] static engine::SpriteRenderer*
     GetFrontmostSpriteFromColliders(const std::vector<engine::Collider2D*>& colliders);
-    // Hook of the portrait cache (the couples' pictures): called with the couple id.
-    static inline std::function<void(int)> makePicture;
+    // The couple's picture, by the portrait (ICouplePortrait); nothing without one.
     void MakePicture(int id);
-    // Hook of the city panel: run last when the screen returns to the couples screen (ExitToMenu).
-    static inline std::function<void()> checkingLockCity;
-    // The couples screen's part of leaving a couple: ResetDollSelection() of the couple choice, and
-    // hiding its chosen icons and list arrows. Set by the couples screen when it wakes.
-    static inline std::function<void()> resetDollSelection;
-    static inline std::function<void()> hideSelectionIcons;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -213,12 +213,18 @@ private:
     void DestroyDolls();
     [[nodiscard]] int StoredActiveDoll() const;
     [[nodiscard]] EquippableItem* DisplayedCopyByName(const EquippableItem& item) const;
+    // A screen this one talks to, or null when it is not there.
+    template <class T> [[nodiscard]] T* Screen() const { return _screens ? _screens->Find<T>() : nullptr; }
+    services::ScreenHub* _screens = nullptr;
+    Catalogue* _catalogue = nullptr;
+    DressUpContext* _context = nullptr;
+    RestoringDollState* _store = nullptr;
     engine::Subscription _touchSubscription;
     // A new camera transition replaces the running one and a pending interstitial, never the pending
     // portrait (Make): a couple started while the camera was framing a close-up still gets its picture.
     engine::RoutineHandle _cameraTransition;
     engine::RoutineHandle _interstitialStart;
-    bool _isInstance = false;
+    bool _isInstance = true; // false: another screen joined first
 };
 
 } // namespace game

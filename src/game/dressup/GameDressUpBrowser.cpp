@@ -235,7 +235,7 @@ void GameDressUp::RefreshEquipStateOfItemsPanel() {
                 if (EquippableItem* copy = DisplayedCopyByName(*item); copy && colorChange)
                     colorChange->ChooseColoredGroup(copy);
             if (item->haveChangedIcons)
-                if (ColorPanelItems* panel = ColorPanelItems::instance.Get()) {
+                if (ColorPanelItems* panel = Screen<ColorPanelItems>()) {
                     panel->ShowPanel(true);
                     if (EquippableItem* copy = DisplayedCopyByName(*item)) panel->PanelChooseEyes(copy);
                 }
@@ -249,7 +249,7 @@ void GameDressUp::RefreshEquipStateOfItemsPanel() {
 
 void GameDressUp::HideColourControls() {
     if (colorChange) colorChange->HideColor();
-    if (ColorPanelItems* panel = ColorPanelItems::instance.Get()) panel->ShowPanel(false);
+    if (ColorPanelItems* panel = Screen<ColorPanelItems>()) panel->ShowPanel(false);
 }
 
 void GameDressUp::OnItemGroupBtnPressed(Object* btnItemGroup) {
@@ -305,7 +305,7 @@ void GameDressUp::ToggleItemEquippedState(EquippableItem* item, bool needSave) {
         doll->EquipItem(item, needSave);
     }
     Prefs::amountrate.Set(0);
-    if (CheckItemComplect* check = CheckItemComplect::instance.Get()) {
+    if (CheckItemComplect* check = Screen<CheckItemComplect>()) {
         check->Check("PlayerGirl");
         check->Check("PlayerMan");
     }

@@ -518,27 +518,8 @@ bool Catalogue::FailedToLoad(const Object* o) const {
 
 // --- the dress-up screen's catalogue ------------------------------------------------------------
 
-namespace {
-
-// Keeps the catalogue as long as the engine's world: it sits in the scene that outlives scene changes.
-class CatalogueHolder : public Component {
-    BV_COMPONENT(CatalogueHolder, Component)
-public:
-    std::unique_ptr<Catalogue> catalogue;
-};
-BV_REFLECT(CatalogueHolder) {}
-
-constexpr const char* kHolderName = "[Catalogue]";
-
-} // namespace
-
-Catalogue& DressUpCatalogue() {
-    World* world = World::Current();
-    if (!world) throw std::logic_error("DressUpCatalogue needs a running engine");
-    if (Object* o = world->PersistentScene()->Find(kHolderName))
-        if (auto* holder = o->GetComponent<CatalogueHolder>(); holder && holder->catalogue) return *holder->catalogue;
-
-    auto catalogue = Catalogue::Load(Engine::Get().GetResources());
+std::unique_ptr<Catalogue> LoadDressUpCatalogue(Resources& resources) {
+    auto catalogue = Catalogue::Load(resources);
     auto problems = catalogue->LoadProblems();
     for (auto& p : CheckCatalogue(*catalogue)) problems.push_back(std::move(p));
     for (const auto& p : problems) Log::Error("Catalogue: " + p);
@@ -546,11 +527,7 @@ Catalogue& DressUpCatalogue() {
               std::to_string(catalogue->ItemEntries().size()) + " items, " +
               std::to_string(catalogue->DollEntries().size()) + " dolls, " + std::to_string(problems.size()) +
               " problems");
-
-    Object* o = world->PersistentScene()->AddRoot(Object::CreateDetached(kHolderName));
-    auto* holder = o->AddComponent<CatalogueHolder>();
-    holder->catalogue = std::move(catalogue);
-    return *holder->catalogue;
+    return catalogue;
 }
 
 } // namespace game

@@ -86,9 +86,10 @@ private:
     std::vector<const engine::Object*> _failed;
 };
 
-// The packaged catalogue of the current engine, for the dress-up screen: loaded on first use and
-// kept while the engine lives (so run-time changes to templates, such as `locking`, last as long),
-// its load problems and the checks of CheckCatalogue written to the error log once, each one line.
-Catalogue& DressUpCatalogue();
+// The packaged catalogue for the dress-up screen, with its load problems and the checks of
+// CheckCatalogue written to the error log, each one line. The composition loads it once per engine
+// (on first use) and the application container keeps it while the engine lives, so run-time changes
+// to templates, such as `locking`, last as long; screens receive it through their Construct.
+std::unique_ptr<Catalogue> LoadDressUpCatalogue(engine::Resources& resources);
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "game/items/Hidden.h"
 #include "game/persistence/Prefs.h"
 #include "game/persistence/RestoringDollState.h"
+#include "services/container/Container.h"
 
 namespace game {
 
@@ -28,9 +29,6 @@ bool InTable(Slot s, const EquippableItem& item) {
     return false;
 }
 
-int CoupleId() { return DressUpContext::Inst().current_couple_id; }
-IDollScreen* Screen() { return DressUpContext::Inst().screen; }
-
 // A copy whose destruction is pending is gone for the rules, though it stays until the frame ends.
 bool IsGoing(const Object* o) {
     for (; o; o = o->Parent())
@@ -39,6 +37,8 @@ bool IsGoing(const Object* o) {
 }
 
 } // namespace
+
+void Doll::OnAwake() { services::InjectSelf(*this); }
 
 bool Doll::HasItemEquipped(const EquippableItem* item) const {
     if (!item) return false;
@@ -53,7 +53,8 @@ void Doll::EquipItem(EquippableItem* newItem, bool needSave) {
         return;
     }
     UnequipAllItemsSharingSlotWith(newItem, needSave);
-    if (auto* screen = Screen()) screen->ClearVariants();
+    IDollScreen* screen = _context ? _context->screen : nullptr;
+    if (screen) screen->ClearVariants();
     for (Slot s : newItem->neededSlots)
         if (InTable(s, *newItem)) itemPrefabsForSlots[static_cast<size_t>(s)] = newItem;
 
@@ -68,12 +69,12 @@ void Doll::EquipItem(EquippableItem* newItem, bool needSave) {
         }
     if (!known) displayedItems.push_back({newItem, copy});
 
-    if (auto* screen = Screen(); screen && copy) {
+    if (screen && copy) {
         screen->ChooseColoredGroup(*this, *copy);
         screen->PanelChooseEyes(*copy);
     }
     ProcessHiding();
-    if (needSave) RestoringDollState::Inst().AddToSaved(newItem->prefabId, CoupleId());
+    if (needSave && _store) _store->AddToSaved(newItem->prefabId, _context->current_couple_id);
 }
 
 void Doll::UnequipAllItemsSharingSlotWith(const EquippableItem* item, bool needSave) {
@@ -90,14 +91,14 @@ void Doll::UnequipItem(EquippableItem* item, bool needSave) {
         if (IsSlot(s)) itemPrefabsForSlots[static_cast<size_t>(s)] = nullptr;
     for (auto& entry : displayedItems) {
         if (entry.item != item || !entry.copy) continue;
-        if (needSave) RestoringDollState::Inst().RemoveFromSaved(item->prefabId, CoupleId());
+        if (needSave && _store) _store->RemoveFromSaved(item->prefabId, _context->current_couple_id);
         Destroy(entry.copy->GetObject());
         entry.copy = nullptr;
         break;
     }
     ProcessHiding();
     Prefs::amountrate.Set(0);
-    if (auto* screen = Screen()) screen->CheckOutfits();
+    if (IDollScreen* screen = _context ? _context->screen : nullptr) screen->CheckOutfits();
 }
 
 void Doll::UnequipDisplayedItem(const EquippableItem* displayedItem) {

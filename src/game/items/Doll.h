@@ -17,6 +17,9 @@
 
 namespace game {
 
+class DressUpContext;
+class RestoringDollState;
+
 class Doll : public engine::ValidatedComponent {
     BV_COMPONENT(Doll, engine::ValidatedComponent)
 public:
@@ -63,6 +66,19 @@ public:
 
     // The live displayed copy of a template, or null.
     [[nodiscard]] EquippableItem* DisplayedCopyOf(const EquippableItem* item) const;
+
+    // Receives the dress-up screen's context (couple, screen steps) and the outfit store.
+    void Construct(DressUpContext& context, RestoringDollState& store) {
+        _context = &context;
+        _store = &store;
+    }
+
+protected:
+    void OnAwake() override;
+
+private:
+    DressUpContext* _context = nullptr;
+    RestoringDollState* _store = nullptr;
 };
 
 } // namespace game

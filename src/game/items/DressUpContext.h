@@ -1,9 +1,10 @@
 #pragma once
-// The dress-up screen as the items layer sees it. The screen controller owns what is here: it sets
-// the couple being dressed (9 at its creation until a couple is chosen). The screen's own
-// controllers (colour control, variant panel, outfit checks) live in the library above this one
-// and answer a doll's equip steps through `screen`, which that library fills when it is linked in;
-// with none, a doll keeps only its own slot table, copies and the outfit store.
+// The dress-up screen as the items layer sees it, one per engine (the application container holds
+// it). The screen controller owns what is here: it sets the couple being dressed (9 at each creation
+// of the screen until a couple is chosen). The screen's own controllers (colour control, variant
+// panel, outfit checks) live in the library above this one and answer a doll's equip steps through
+// `screen`, which the composition fills with that library's IDollScreen; with none, a doll keeps only
+// its own slot table, copies and the outfit store.
 namespace game {
 
 class Doll;
@@ -24,14 +25,11 @@ public:
 
 class DressUpContext {
 public:
-    static DressUpContext& Inst();
+    static constexpr int kNoCouple = 9;
 
     // Id of the couple being dressed.
-    int current_couple_id = 9;
+    int current_couple_id = kNoCouple;
     IDollScreen* screen = nullptr;
-
-private:
-    DressUpContext() = default;
 };
 
 } // namespace game

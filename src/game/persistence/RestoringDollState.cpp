@@ -1,6 +1,7 @@
 #include "game/persistence/RestoringDollState.h"
 
 #include "engine/core/Log.h"
+#include "services/container/Container.h"
 
 #include <algorithm>
 
@@ -40,8 +41,9 @@ RestoringDollState::Item RestoringDollState::Item::FromString(const std::string&
 }
 
 RestoringDollState& RestoringDollState::Inst() {
-    static RestoringDollState inst;
-    return inst;
+    services::Container* c = services::Container::Application();
+    if (!c) throw std::logic_error("RestoringDollState::Inst needs the application container of a running engine");
+    return c->Resolve<RestoringDollState>();
 }
 
 void RestoringDollState::AddToSaved(const std::string& prefabId, int /*coupleId*/) {

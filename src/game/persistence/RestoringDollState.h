@@ -37,7 +37,8 @@ public:
         bool operator==(const Item&) const = default;
     };
 
-    // Created on first use, never destroyed.
+    // The one of the current engine: the application container holds it (made on first use), and
+    // screens receive it through their Construct. Throws std::logic_error without a container.
     static RestoringDollState& Inst();
 
     std::vector<Item> tempSave;
@@ -81,9 +82,6 @@ public:
     [[nodiscard]] static int GetListCount(const std::string& listName);
     [[nodiscard]] static std::vector<std::string> LoadStrList(const std::string& listName);
     static void SaveStrList(const std::string& listName, const std::vector<std::string>& list);
-
-private:
-    RestoringDollState() = default;
 };
 
 template <class T>

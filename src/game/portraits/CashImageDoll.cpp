@@ -10,8 +10,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
-#include "game/dressup/GameDressUp.h"
 #include "game/portraits/DollImgLoading.h"
+#include "services/container/ScreenHub.h"
 
 #include <filesystem>
 
@@ -30,18 +30,23 @@ std::string CashImageDoll::SavePath() {
     return (std::filesystem::path(Application::PersistentDataPath()) / saveFileName).string();
 }
 
+void CashImageDoll::Construct(services::ScreenHub& screens) {
+    _screens = &screens;
+    if (mode == Mode::cash) screens.Join(*this);
+}
+
+void CashImageDoll::MakePicture(int coupleId) {
+    saveFileName = DollImgLoading::CreateCoupleImagePath(coupleId);
+    Cash(true);
+}
+
 void CashImageDoll::Awake() {
+    services::InjectSelf(*this);
     if (mode != Mode::cash) return;
     if (auto* cam = GetObject()->GetComponent<Camera>()) {
         if (!cam->targetTexture) cam->targetTexture = std::make_shared<RenderTexture>(textureWidth, textureHeight);
         cam->SetEnabled(false);
     }
-    _capture = this;
-    GameDressUp::makePicture = [](int id) {
-        if (!_capture) return;
-        saveFileName = DollImgLoading::CreateCoupleImagePath(id);
-        _capture->Cash(true);
-    };
 }
 
 void CashImageDoll::Start() {
@@ -53,10 +58,7 @@ void CashImageDoll::Start() {
 
 void CashImageDoll::OnDestroy() {
     spr.reset();
-    if (_capture.Get() == this) {
-        _capture = nullptr;
-        GameDressUp::makePicture = nullptr;
-    }
+    if (_screens) _screens->Leave(*this);
 }
 
 RenderTexture* CashImageDoll::DrawIntoTarget(int cullingMask) {

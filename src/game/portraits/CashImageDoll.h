@@ -4,10 +4,12 @@
 // when asked, writes them as a PNG file; on a display holder (mode `uncash`) it shows the last
 // capture on its images. The capture camera stays disabled so that it draws only when asked.
 //
-// The capture holder hooks itself to the dress-up screen (GameDressUp::makePicture) when it wakes.
+// The capture holder answers the dress-up screen's picture requests (ICouplePortrait) once it has
+// joined the engine's screens.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Image.h"
+#include "game/dressup/ICouplePortrait.h"
 
 #include <functional>
 #include <memory>
@@ -19,6 +21,10 @@ class Image;
 class RenderTexture;
 class Sprite;
 } // namespace engine
+
+namespace services {
+class ScreenHub;
+}
 
 namespace game {
 
@@ -32,7 +38,7 @@ struct CashedImage {
     static inline int live = 0;
 };
 
-class CashImageDoll : public engine::Component {
+class CashImageDoll : public engine::Component, public ICouplePortrait {
     BV_COMPONENT(CashImageDoll, engine::Component)
 public:
     enum class Mode { cash = 0, uncash = 1 };
@@ -63,6 +69,11 @@ public:
     // The file `saveFileName` names.
     [[nodiscard]] static std::string SavePath();
 
+    // The capture holder: `saveFileName` := the couple's picture path, then Cash(true).
+    void MakePicture(int coupleId) override;
+    // A capture holder joins the engine's screens.
+    void Construct(services::ScreenHub& screens);
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -71,8 +82,7 @@ private:
     // Draws the camera (with `cullingMask` for this drawing only) into its target; the target
     // stays bound for a read-back. Null (with an error-log line) when there is nothing to draw with.
     engine::RenderTexture* DrawIntoTarget(int cullingMask);
-    // The capture holder the screen's picture requests reach (the last one woken).
-    static inline engine::Ref<CashImageDoll> _capture;
+    services::ScreenHub* _screens = nullptr;
 };
 
 } // namespace game

@@ -14,6 +14,7 @@
 #include "game/persistence/SaveManager.h"
 #include "game/portraits/CashImageDoll.h"
 #include "game/portraits/DollImgLoading.h"
+#include "services/container/ScreenHub.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,29 +31,32 @@ namespace {
 // screen's panels or outfit checks.
 class StoredLook final : public IDollScreen {
 public:
-    explicit StoredLook(int coupleId) : _couple(coupleId) {}
+    StoredLook(int coupleId, const RestoringDollState& store) : _couple(coupleId), _store(store) {}
     void ClearVariants() override {}
     void ChooseColoredGroup(Doll&, EquippableItem& copy) override {
-        if (SpriteRenderer* r = ColorChange::ColoredRendererOf(copy)) ColorChange::ApplyStoredColor(*r, _couple);
+        if (SpriteRenderer* r = ColorChange::ColoredRendererOf(copy))
+            ColorChange::ApplyStoredColor(*r, _couple, _store);
     }
-    void PanelChooseEyes(EquippableItem& copy) override { ColorPanelItems::OpenStoredVariant(copy, _couple); }
+    void PanelChooseEyes(EquippableItem& copy) override { ColorPanelItems::OpenStoredVariant(copy, _couple, _store); }
     void CheckOutfits() override {}
 
 private:
     int _couple;
+    const RestoringDollState& _store;
 };
 
 // Puts the dress-up screen's doll steps back however the remake ends.
 class ScreenSwap {
 public:
-    explicit ScreenSwap(IDollScreen* screen) : _saved(DressUpContext::Inst().screen) {
-        DressUpContext::Inst().screen = screen;
+    ScreenSwap(DressUpContext& context, IDollScreen* screen) : _context(context), _saved(context.screen) {
+        context.screen = screen;
     }
-    ~ScreenSwap() { DressUpContext::Inst().screen = _saved; }
+    ~ScreenSwap() { _context.screen = _saved; }
     ScreenSwap(const ScreenSwap&) = delete;
     ScreenSwap& operator=(const ScreenSwap&) = delete;
 
 private:
+    DressUpContext& _context;
     IDollScreen* _saved;
 };
 
@@ -87,17 +91,19 @@ void ShowOnCards(int coupleId) {
 
 } // namespace
 
-void CouplePictureRemaker::Awake() {
-    _inst = this;
-    DollImgLoading::remakePicture = [](int coupleId) {
-        if (_inst) _inst->Request(coupleId);
-    };
+void CouplePictureRemaker::Construct(services::ScreenHub& screens, Catalogue& catalogue, DressUpContext& context,
+                                     RestoringDollState& store) {
+    _screens = &screens;
+    _catalogue = &catalogue;
+    _context = &context;
+    _store = &store;
+    screens.Join(*this);
 }
 
+void CouplePictureRemaker::Awake() { services::InjectSelf(*this); }
+
 void CouplePictureRemaker::OnDestroy() {
-    if (_inst.Get() != this) return;
-    _inst = nullptr;
-    DollImgLoading::remakePicture = nullptr;
+    if (_screens) _screens->Leave(*this);
 }
 
 void CouplePictureRemaker::Request(int coupleId) {
@@ -121,9 +127,9 @@ void CouplePictureRemaker::Update() {
 
 bool CouplePictureRemaker::Remake(int coupleId) {
     const std::string what = "CouplePictureRemaker: couple " + std::to_string(coupleId);
-    GameDressUp* screen = GameDressUp::Instance.Get();
+    GameDressUp* screen = _screens ? _screens->Find<GameDressUp>() : nullptr;
     auto* capture = GetObject()->GetComponent<CashImageDoll>();
-    if (!screen || !capture) {
+    if (!screen || !capture || !_catalogue || !_context || !_store) {
         Log::Error(what + ": no dress-up screen or capture camera; the default picture stays");
         return false;
     }
@@ -131,7 +137,7 @@ bool CouplePictureRemaker::Remake(int coupleId) {
         Log::Error(what + " is not registered; no picture made");
         return false;
     }
-    Catalogue& catalogue = DressUpCatalogue();
+    Catalogue& catalogue = *_catalogue;
     const CoupleMembers members = SaveManager::ReadSave(coupleId);
     Doll* girl = catalogue.Girl(members.girl_num);
     Doll* boy = catalogue.Boy(members.boy_num);
@@ -150,7 +156,7 @@ bool CouplePictureRemaker::Remake(int coupleId) {
     // The outfit a continued couple wears: the stored items on the dolls their groups name, then
     // the city, here the one stored with the outfit (the catalogue's first when none is).
     std::vector<EquippableItem*> wear[2];
-    RestoringDollState& store = RestoringDollState::Inst();
+    RestoringDollState& store = *_store;
     if (store.GetSavedCount(coupleId) > 0) {
         std::vector<std::string> unknown;
         EquippableItem* city = nullptr;
@@ -172,8 +178,8 @@ bool CouplePictureRemaker::Remake(int coupleId) {
                 for (const auto& item : dolls[d]->defaultDollSpecificItems) wear[d].push_back(item.Get());
     }
     {
-        StoredLook look(coupleId);
-        ScreenSwap swap(&look);
+        StoredLook look(coupleId, store);
+        ScreenSwap swap(*_context, &look);
         for (int d = 0; d < 2; ++d)
             if (dolls[d])
                 for (EquippableItem* item : WornAfter(wear[d])) dolls[d]->EquipItem(item, false);

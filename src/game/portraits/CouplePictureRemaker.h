@@ -3,7 +3,7 @@
 // closed before the capture frame, or the file was removed), from what is stored: the girl and boy
 // of the couple record wearing the stored outfit with its colours and variants and its city
 // background (the default outfit when nothing is stored). It sits on the capture camera, next to
-// its CashImageDoll, and answers the cards' `DollImgLoading::remakePicture`.
+// its CashImageDoll, and answers the cards' requests (DollImgLoading) through the engine's screens.
 //
 // Requests are queued and served from a later frame, one couple per frame, each couple at most
 // once per run. The dolls are built for one capture and destroyed in the same call, on a layer
@@ -17,9 +17,16 @@
 #include <deque>
 #include <set>
 
+namespace services {
+class ScreenHub;
+}
+
 namespace game {
 
+class Catalogue;
+class DressUpContext;
 class EquippableItem;
+class RestoringDollState;
 
 class CouplePictureRemaker : public engine::Component {
     BV_COMPONENT(CouplePictureRemaker, engine::Component)
@@ -37,6 +44,10 @@ public:
     // Forgets which couples were asked for: a new run (tests start one per case).
     static void ForgetAsked() { _asked.clear(); }
 
+    // Receives the catalogue, the dress-up context and the outfit store, and joins the engine's screens.
+    void Construct(services::ScreenHub& screens, Catalogue& catalogue, DressUpContext& context,
+                   RestoringDollState& store);
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -48,7 +59,10 @@ private:
     };
     std::deque<Ask> _queue;
     static inline std::set<int> _asked;
-    static inline engine::Ref<CouplePictureRemaker> _inst;
+    services::ScreenHub* _screens = nullptr;
+    Catalogue* _catalogue = nullptr;
+    DressUpContext* _context = nullptr;
+    RestoringDollState* _store = nullptr;
 };
 
 } // namespace game

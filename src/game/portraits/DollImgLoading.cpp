@@ -6,6 +6,9 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "game/persistence/SaveManager.h"
+#include "game/portraits/CouplePictureRemaker.h"
+#include "game/portraits/ICoupleCards.h"
+#include "services/container/ScreenHub.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +41,8 @@ bool DollImgLoading::CoupleExists(int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+void DollImgLoading::Awake() { services::InjectSelf(*this); }
+
 void DollImgLoading::Start() {
     // The card list sets the couple after the card woke; load again for that couple.
     if (_loadedFor != couple_id) LoadPicture();
@@ -62,9 +67,10 @@ void DollImgLoading::LoadPicture() {
         if (CoupleExists(couple_id)) {
             Log::Info("DollImgLoading: no picture for couple " + std::to_string(couple_id) +
                       "; the default picture is shown");
-            if (remakePicture) remakePicture(couple_id);
-        } else if (deleteCouple) {
-            deleteCouple(podium ? podium.Get() : GetObject(), couple_id);
+            if (auto* remaker = _screens ? _screens->Find<CouplePictureRemaker>() : nullptr)
+                remaker->Request(couple_id);
+        } else if (auto* cards = _screens ? _screens->Find<ICoupleCards>() : nullptr) {
+            cards->CoupleGone(podium ? podium.Get() : GetObject(), couple_id);
         }
         return;
     }

@@ -31,12 +31,10 @@ void ShowAchiveOnPodium::ShowBadges(const std::vector<Ref<Object>>& badges, int 
 
 void ShowAchiveOnPodium::Show() { ShowBadges(achives, StoredCount(couple_id)); }
 
-void ShowAchiveOnPodium::ShowAchivements() {
-    for (ShowAchiveOnPodium* card : World::Current()->FindObjectsOfType<ShowAchiveOnPodium>()) {
-        const int n = StoredCount(card->couple_id);
-        for (int j = 0; j < n && j < static_cast<int>(card->achives.size()); ++j)
-            if (card->achives[static_cast<size_t>(j)]) card->achives[static_cast<size_t>(j)]->SetActive(true);
-    }
+void ShowAchiveOnPodium::ShowEarned() {
+    const int n = StoredCount(couple_id);
+    for (int j = 0; j < n && j < static_cast<int>(achives.size()); ++j)
+        if (achives[static_cast<size_t>(j)]) achives[static_cast<size_t>(j)]->SetActive(true);
 }
 
 void ShowAchiv::Start() { StartRoutine(Reveal()); }

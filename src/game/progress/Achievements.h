@@ -21,8 +21,8 @@ public:
     void Show();
     // Hides every badge, then shows badges 0..n-1 that exist; badge 10 hides 9, badge 11 hides 10.
     static void ShowBadges(const std::vector<engine::Ref<engine::Object>>& badges, int n);
-    // Every live card: shows badges 0..n-1 by its couple's count (hides none).
-    static void ShowAchivements();
+    // Shows badges 0..n-1 that exist, by the couple's stored count (hides none).
+    void ShowEarned();
     [[nodiscard]] static int StoredCount(int coupleId);
 
     void OnEnable() override { Show(); }

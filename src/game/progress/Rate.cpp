@@ -6,10 +6,12 @@
 #include "engine/core/Object.h"
 #include "game/dressup/CheckItemComplect.h"
 #include "game/dressup/GameDressUp.h"
+#include "game/dressup/ICouplePortrait.h"
 #include "game/items/DressUpContext.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
 #include "game/persistence/RestoringDollState.h"
+#include "services/container/ScreenHub.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +39,21 @@ BV_REFLECT(Rate) {
     t.Handler("BtnCloseRate", &Rate::BtnCloseRate);
 }
 
-void Rate::Awake() { Instance = this; }
+Rate* Rate::Instance() { return services::CurrentScreen<Rate>(); }
+
+void Rate::Construct(services::ScreenHub& screens, DressUpContext& context, RestoringDollState& store) {
+    _screens = &screens;
+    _context = &context;
+    _store = &store;
+    screens.Join(*this);
+}
+
+template <class T> T* Rate::Screen() const { return _screens ? _screens->Find<T>() : nullptr; }
+
+void Rate::Awake() { services::InjectSelf(*this); }
 
 void Rate::OnDestroy() {
-    if (Instance.Get() == this) Instance = nullptr;
+    if (_screens) _screens->Leave(*this);
 }
 
 int Rate::RoundHalfToEven(float value) {
@@ -55,7 +68,7 @@ int Rate::BadgeCount() { return PlayerPrefs::GetInt(keys::SaveAchive(Prefs::curr
 
 CheckItemComplect* Rate::Checker() const {
     if (itemComplect) return itemComplect.Get();
-    return CheckItemComplect::instance.Get();
+    return Screen<CheckItemComplect>();
 }
 
 void Rate::CheckBoth() const {
@@ -73,11 +86,11 @@ void Rate::AddBadge() { PlayerPrefs::SetInt(keys::SaveAchive(Prefs::current_save
 void Rate::BtnRate() {
     Prefs::amountrate.Set(0);
     CheckBoth();
-    const int couple = DressUpContext::Inst().current_couple_id;
-    RestoringDollState::Inst().SaveNow(couple);
+    const int couple = _context ? _context->current_couple_id : DressUpContext::kNoCouple;
+    if (_store) _store->SaveNow(couple);
     BtnCloseRate();
     // The stars are for the whole couple: step back from a close-up so both dolls show behind the panel.
-    if (GameDressUp* screen = GameDressUp::Instance.Get())
+    if (GameDressUp* screen = Screen<GameDressUp>())
         screen->LerpCameraToPosAndSize(screen->defaultCameraPos, screen->defaultCameraOrthoSize);
     if (PlayerPrefs::GetInt(keys::First_L) != 0) {
         rate = RoundHalfToEven(Prefs::amountrate.Get());
@@ -108,7 +121,7 @@ void Rate::BtnRate() {
         Log::Info("save_achive_" + std::to_string(Prefs::current_save.Get()) + " = " + std::to_string(BadgeCount()));
     }
     SaveRateClothes();
-    if (GameDressUp::makePicture) GameDressUp::makePicture(couple);
+    if (auto* portrait = Screen<ICouplePortrait>()) portrait->MakePicture(couple);
     if (btnEndRate) btnEndRate->SetActive(true);
     PlayerPrefs::SetInt(keys::First_L, 1);
 }
@@ -138,6 +151,11 @@ void Rate::ClosePanel() {
     BtnCloseRate();
     if (panel_RATE) panel_RATE->SetActive(false);
     if (btnEndRate) btnEndRate->SetActive(false);
+}
+
+void Rate::HideEndOfRating() {
+    for (const Ref<Object>& o : {btnEndRate, PanetlRATE, ButtonBack})
+        if (o) o->SetActive(false);
 }
 
 void Rate::ShowStar(Object* star) {
@@ -181,7 +199,7 @@ void Rate::SaveRateClothes() {
     const CheckItemComplect* check = Checker();
     const std::string man = check ? CheckItemComplect::CreateStringItems(check->manClothes) : "";
     const std::string girl = check ? CheckItemComplect::CreateStringItems(check->girlClothes) : "";
-    const int couple = DressUpContext::Inst().current_couple_id;
+    const int couple = _context ? _context->current_couple_id : DressUpContext::kNoCouple;
     Log::Info("In Rate current_couple_id " + std::to_string(couple));
     PlayerPrefs::SetString(keys::ManItems(couple), man);
     PlayerPrefs::SetString(keys::GirlItems(couple), girl);

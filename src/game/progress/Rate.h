@@ -7,6 +7,7 @@
 //   Button "BtnRate" -> {"target": "/Rate", "component": "Rate", "handler": "BtnRate"}
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "game/dressup/IRatingPanel.h"
 
 #include <string>
 #include <vector>
@@ -15,14 +16,21 @@ namespace engine {
 class AudioSource;
 }
 
+namespace services {
+class ScreenHub;
+}
+
 namespace game {
 
 class CheckItemComplect;
+class DressUpContext;
+class RestoringDollState;
 
-class Rate : public engine::Component {
+class Rate : public engine::Component, public IRatingPanel {
     BV_COMPONENT(Rate, engine::Component)
 public:
-    static inline engine::Ref<Rate> Instance;
+    // The engine's rating panel, or null.
+    [[nodiscard]] static Rate* Instance();
 
     engine::Ref<engine::Object> panel_RATE;
     std::vector<engine::Ref<engine::Object>> stars_r; // background row, all revealed
@@ -35,7 +43,7 @@ public:
     engine::Ref<engine::Object> btnEndRate;
     engine::Ref<engine::Object> ButtonBack;
     engine::Ref<engine::Object> PanetlRATE;
-    // The outfit check; when empty, the screen's (CheckItemComplect::instance).
+    // The outfit check; when empty, the screen's (CheckItemComplect::instance()).
     engine::Ref<CheckItemComplect> itemComplect;
     // Played with the badge reveal when the sound is on.
     engine::Ref<engine::AudioSource> fanfare;
@@ -44,6 +52,8 @@ public:
     void BtnCloseRate();
     // The end button: BtnCloseRate, then the panel and the end button hide.
     void ClosePanel();
+    // Leaving the couple: btnEndRate, PanetlRATE and ButtonBack hide.
+    void HideEndOfRating() override;
     void RateMaker(int amount);
     void BreackCity();
     void SaveRateClothes();
@@ -53,10 +63,17 @@ public:
     // The stored badge count of the couple in play ("save_achive_" + "current_save").
     [[nodiscard]] static int BadgeCount();
 
+    // Receives the couple being dressed and the outfit store, and joins the engine's screens.
+    void Construct(services::ScreenHub& screens, DressUpContext& context, RestoringDollState& store);
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    template <class T> [[nodiscard]] T* Screen() const;
+    services::ScreenHub* _screens = nullptr;
+    DressUpContext* _context = nullptr;
+    RestoringDollState* _store = nullptr;
     CheckItemComplect* Checker() const;
     void CheckBoth() const;
     void AddBadge();

@@ -28,8 +28,6 @@ std::unordered_map<const engine::TypeInfo*, ComponentInjector>& Injectors() {
     static std::unordered_map<const engine::TypeInfo*, ComponentInjector> injectors;
     return injectors;
 }
-Container* g_application = nullptr;
-
 uint64_t Key(const engine::Component& c) { return (static_cast<uint64_t>(c.Id().slot) << 32) | c.Id().generation; }
 
 const char* MadeName(Container::Made made) {
@@ -64,13 +62,65 @@ const ComponentInjector* FindComponentInjector(const engine::TypeInfo& type) {
 Container::Container() = default;
 
 Container::~Container() {
-    if (g_application == this) g_application = nullptr;
+    // A container owned elsewhere lets go of the world it was given to (a world that holds it
+    // has let go already).
+    if (engine::World* w = engine::World::Current(); w && w == _world && w->Context<Container>() == this) {
+        w->SetSceneSetUp(nullptr);
+        w->SetContext<Container>(nullptr);
+    }
     // Plain objects newest first; scene objects stay with the world that owns them.
     for (auto it = _creationOrder.rbegin(); it != _creationOrder.rend(); ++it) _bindings[*it].owned.reset();
 }
 
-Container* Container::Application() { return g_application; }
-void Container::SetApplication(Container* container) { g_application = container; }
+Container* Container::Application() {
+    engine::World* w = engine::World::Current();
+    return w ? w->Context<Container>() : nullptr;
+}
+
+void Container::Attach(engine::World& world, std::shared_ptr<Container> container) {
+    if (Container* old = world.Context<Container>()) old->_world = nullptr;
+    world.SetSceneSetUp(nullptr);
+    if (container) {
+        container->_world = &world;
+        Container* raw = container.get();
+        world.SetSceneSetUp([raw](engine::Scene& scene) { raw->InjectScene(scene); });
+    }
+    world.SetContext<Container>(std::move(container));
+}
+
+Container& Container::SetApplication(engine::World& world, std::unique_ptr<Container> container) {
+    if (!container) throw ContainerError("SetApplication without a container");
+    Container& raw = *container;
+    Attach(world, std::shared_ptr<Container>(std::move(container)));
+    return raw;
+}
+
+void Container::ClearApplication(engine::World& world) { Attach(world, nullptr); }
+
+void Container::SetApplication(Container* container) {
+    engine::World* w = engine::World::Current();
+    if (!w) return;
+    // Not owned: when the world lets go of it, it only forgets the world.
+    Attach(*w, container ? std::shared_ptr<Container>(container, [](Container* c) { c->_world = nullptr; }) : nullptr);
+}
+
+void Container::InjectScene(engine::Scene& scene) {
+    std::vector<engine::Component*> components;
+    for (const auto& root : scene.Roots())
+        root->Walk([&](engine::Object& o) {
+            for (auto& c : o.Components()) components.push_back(c.get());
+        });
+    // One component that can't be served must not keep the scene from loading: it is left as it
+    // is (and injects itself when it wakes, if it can by then).
+    for (engine::Component* c : components) {
+        try {
+            InjectOne(*c);
+        } catch (const std::exception& e) {
+            engine::Log::Error("Container - " + engine::ObjectPath(c->GetObject()) + " (" + c->Type().name +
+                               "): " + e.what());
+        }
+    }
+}
 
 Container::Binding& Container::Add(std::string name) {
     _bindings.emplace_back();
@@ -153,7 +203,7 @@ void Container::Create(size_t index) {
     }
     case Made::FromTemplate:
     case Made::NewSceneObject: {
-        engine::World* world = engine::World::Current();
+        engine::World* world = _world ? _world : engine::World::Current();
         if (!world)
             throw ContainerError(_bindings[index].name + " needs a running engine to be made " + MadeName(made));
         std::unique_ptr<engine::Object> root;
@@ -196,7 +246,12 @@ bool Container::MarkInjected(const engine::Component& component) { return _injec
 void Container::InjectOne(engine::Component& component) {
     const ComponentInjector* injector = FindComponentInjector(component.Type());
     if (!injector || !MarkInjected(component)) return;
-    (*injector)(component, *this);
+    try {
+        (*injector)(component, *this);
+    } catch (...) {
+        _injected.erase(Key(component)); // not injected: a later try may succeed
+        throw;
+    }
 }
 
 void Container::InjectTree(engine::Object& root) {

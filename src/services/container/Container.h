@@ -23,14 +23,17 @@
 //   factory            a function of the container returning the instance (owned).
 // Method injection: after construction (and before a scene object wakes), `Construct(...)` or
 // `Constuct(...)` is called when the type has one, its parameters being references or pointers to
-// registered types or to the container itself. Components inside templates and scene data are injected through the
-// injectors registered per component type (Bind registers the bound type's; RegisterInjectable<T>() adds others); a
-// scene component that needs services calls InjectSelf(*this) first thing in Awake.
+// registered types, Optional<T> for a service a build may lack, or the container itself. Components
+// inside templates and scene data are injected through the injectors registered per component type
+// (Bind registers the bound type's; RegisterInjectable<T>() adds others): the application container
+// injects each scene made active before any of its objects wakes. A scene component that needs
+// services and may be made at run time calls InjectSelf(*this) first thing in Awake.
 //
-// Scene objects made by the container belong to the world and go with it; plain objects are
-// destroyed with the container, newest first. Errors (nothing bound, a dependency cycle, a
-// template without the component, a destroyed scene instance) throw ContainerError.
-// Main thread only.
+// The application container belongs to an engine: its world holds it (SetApplication), so two
+// engines in one process never share one. Scene objects made by the container belong to that
+// world and go with it; plain objects are destroyed with the container, newest first, after the
+// world's objects. Errors (nothing bound, a dependency cycle, a template without the component, a
+// destroyed scene instance) throw ContainerError. Main thread only.
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
@@ -44,6 +47,11 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+namespace engine {
+class Scene;
+class World;
+} // namespace engine
 
 namespace services {
 
@@ -60,6 +68,17 @@ public:
 };
 
 class Container;
+
+// An injected parameter for a service that a build may lack: null when nothing is bound as T.
+template <class T> class Optional {
+public:
+    using Type = T;
+    explicit Optional(T* service = nullptr) : _service(service) {}
+    [[nodiscard]] T* Get() const { return _service; }
+
+private:
+    T* _service;
+};
 
 namespace detail {
 
@@ -84,6 +103,9 @@ concept EngineComponent = std::is_base_of_v<engine::Component, T> && requires {
 };
 
 template <class T> struct ArgOf;
+
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<Optional<T>> : std::true_type {};
 
 // One argument of a constructor or injection method: a reference or a pointer to a bound type.
 template <class A> decltype(auto) ResolveArg(Container& c);
@@ -156,8 +178,15 @@ public:
     // injector, each once.
     void InjectTree(engine::Object& root);
 
-    // The application-wide container, if one is built (scene components inject from it).
+    // The application container of the current engine (its world holds it), or null. Scene
+    // components inject from it.
     [[nodiscard]] static Container* Application();
+    // Makes `container` the application container of the engine whose world `world` is: the world
+    // keeps it until its objects are gone and injects every scene made active from it.
+    static Container& SetApplication(engine::World& world, std::unique_ptr<Container> container);
+    // The world lets go of its application container (destroying it when it holds it).
+    static void ClearApplication(engine::World& world);
+    // The current engine's, owned by the caller (null: none; the world lets go of the one it holds).
     static void SetApplication(Container* container);
 
 private:
@@ -189,7 +218,10 @@ private:
     [[nodiscard]] std::string Chain() const;
     [[nodiscard]] bool MarkInjected(const engine::Component& component);
     void InjectOne(engine::Component& component);
+    static void Attach(engine::World& world, std::shared_ptr<Container> container);
+    void InjectScene(engine::Scene& scene);
 
+    engine::World* _world = nullptr; // the world this is the application container of
     std::vector<Binding> _bindings;
     std::unordered_map<std::type_index, size_t> _exposed;
     std::vector<size_t> _creationOrder;
@@ -279,6 +311,8 @@ template <class A> decltype(auto) ResolveArg(Container& c) {
     // The container itself may be asked for, for services that resolve on their own later.
     if constexpr (std::is_lvalue_reference_v<A> && std::is_same_v<std::remove_cvref_t<A>, Container>) {
         return static_cast<A>(c);
+    } else if constexpr (IsOptional<std::remove_cvref_t<A>>::value) {
+        return std::remove_cvref_t<A>(c.TryResolve<typename std::remove_cvref_t<A>::Type>());
     } else if constexpr (std::is_same_v<A, Container*>) {
         return &c;
     } else if constexpr (std::is_pointer_v<A>) {

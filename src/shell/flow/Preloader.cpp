@@ -3,11 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "shell/flow/ITutorialStart.h"
 #include "shell/flow/SceneFlow.h"
 
 namespace app {
-
-std::function<engine::Routine()> Preloader::tutorialStart;
 
 BV_REFLECT(Preloader) { t.Field("fill", &Preloader::fill); }
 
@@ -17,6 +16,8 @@ constexpr const char* kFirstLaunch = "FirstLaunch";
 constexpr const char* kTutorComplete = "Tutor_Complete";
 } // namespace
 
+void Preloader::Awake() { services::InjectSelf(*this); }
+
 void Preloader::Start() {
     if (fill) fill->fillAmount = 0;
     StartRoutine(Boot());
@@ -25,8 +26,8 @@ void Preloader::Start() {
 engine::Routine Preloader::Boot() {
     if (engine::PlayerPrefs::GetInt(kFirstLaunch, 0) == 1) {
         engine::PlayerPrefs::SetInt(kTutorComplete, 1);
-    } else if (engine::PlayerPrefs::GetInt(kTutorComplete, 0) != 1 && tutorialStart) {
-        StartRoutine(tutorialStart());
+    } else if (engine::PlayerPrefs::GetInt(kTutorComplete, 0) != 1 && _tutorial) {
+        StartRoutine(_tutorial->StartTutorial());
     }
     co_await engine::NextFrame();
     asyncOperation = engine::SceneManager::LoadSceneAsync(Scenes::GameDressUp);

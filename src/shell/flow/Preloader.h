@@ -5,11 +5,13 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Graphic.h"
+#include "services/container/Container.h"
 
-#include <functional>
 #include <memory>
 
 namespace app {
+
+class ITutorialStart;
 
 class Preloader : public engine::Component {
     BV_COMPONENT(Preloader, engine::Component)
@@ -17,9 +19,10 @@ public:
     engine::Ref<engine::Image> fill;
     std::shared_ptr<engine::AsyncOperation> asyncOperation;
 
-    // The tutorial's start routine, set by the tutorial when it is part of the build; empty otherwise.
-    static std::function<engine::Routine()> tutorialStart;
+    // Receives the tutorial when the build has one.
+    void Construct(services::Optional<ITutorialStart> tutorial) { _tutorial = tutorial.Get(); }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -27,6 +30,7 @@ public:
 
 private:
     engine::Routine Boot();
+    ITutorialStart* _tutorial = nullptr;
 };
 
 } // namespace app

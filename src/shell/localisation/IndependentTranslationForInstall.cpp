@@ -1,5 +1,6 @@
 #include "shell/localisation/IndependentTranslationForInstall.h"
 
+#include "services/container/Container.h"
 #include "shell/localisation/Localization.h"
 
 namespace app {
@@ -35,9 +36,10 @@ void IndependentTranslationForInstall::Translate(const std::string&) {
 
 void IndependentTranslationForInstall::OnLocalizedCallback() { Translate({}); }
 
+void IndependentTranslationForInstall::Awake() { services::InjectSelf(*this); }
+
 void IndependentTranslationForInstall::OnEnable() {
-    if (!_subscription)
-        _subscription = Localization::Get().OnLocalizeEvent.Subscribe([this] { OnLocalizedCallback(); });
+    if (!_subscription && _l10n) _subscription = _l10n->OnLocalizeEvent.Subscribe([this] { OnLocalizedCallback(); });
     Translate({});
 }
 

@@ -14,6 +14,8 @@
 
 namespace app {
 
+class Localization;
+
 class IndependentTranslationForInstall : public engine::Component {
     BV_COMPONENT(IndependentTranslationForInstall, engine::Component)
 public:
@@ -31,11 +33,16 @@ public:
     // Bound to the game's language-changed notice.
     void OnLocalizedCallback();
 
+    // Receives the game's localisation (whose language-changed notice it follows).
+    void Construct(Localization& l10n) { _l10n = &l10n; }
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     ads::CrossPromoLocalizator _localizator;
+    Localization* _l10n = nullptr;
     engine::Subscription _subscription;
 };
 

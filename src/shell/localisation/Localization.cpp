@@ -1,14 +1,10 @@
 #include "shell/localisation/Localization.h"
 
 #include "engine/assets/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Scene.h"
 #include "shell/localisation/LocalizationIgnore.h"
 
 #include <algorithm>
-#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace app {
@@ -38,41 +34,6 @@ Localization::Localization(const engine::Resources& resources, const std::string
     std::sort(_languages.begin(), _languages.end());
     _languages.erase(std::unique(_languages.begin(), _languages.end()), _languages.end());
     _current = BestFit(NormaliseCode(deviceLanguage));
-}
-
-namespace {
-// Keeps the engine's localisation on an object that outlives scene changes, so that it goes with
-// the engine's world and never outlives the resources it reads.
-class LocalizationHost : public engine::Component {
-    BV_COMPONENT(LocalizationHost, engine::Component)
-public:
-    std::unique_ptr<Localization> localization;
-};
-BV_REFLECT(LocalizationHost) {}
-constexpr const char* kHostName = "[Localization]";
-} // namespace
-
-Localization* Localization::Find() {
-    engine::World* world = engine::World::Current();
-    engine::Scene* persistent = world ? world->PersistentScene() : nullptr;
-    engine::Object* host = persistent ? persistent->Find(kHostName) : nullptr;
-    auto* h = host ? host->GetComponent<LocalizationHost>() : nullptr;
-    return h ? h->localization.get() : nullptr;
-}
-
-Localization& Localization::Get() {
-    engine::Engine& e = engine::Engine::Get();
-    engine::Scene* persistent = e.GetWorld().PersistentScene();
-    engine::Object* host = persistent->Find(kHostName);
-    if (!host) {
-        auto made = engine::Object::CreateDetached(kHostName);
-        made->AddComponent<LocalizationHost>();
-        host = persistent->AddRoot(std::move(made));
-    }
-    auto* h = host->GetComponent<LocalizationHost>();
-    if (!h->localization)
-        h->localization = std::make_unique<Localization>(e.GetResources(), engine::Application::SystemLanguage());
-    return *h->localization;
 }
 
 std::string Localization::BestFit(const std::string& code) const {

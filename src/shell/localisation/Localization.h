@@ -7,9 +7,10 @@
 // the device reports them with hyphens ("pt-BR", "zh-Hans"); a file "pt.json" serves every "pt-…"
 // device. English ("en") is the fallback of every term and of every device language without a file.
 //
-//   Localization& l10n = Localization::Get();
-//   label->text = l10n.TermOr("Couple/Title", "Couples");
-//   _localize = l10n.OnLocalizeEvent.Subscribe([this] { ... }); // an engine::Subscription member
+// One per engine, registered in the application container (a component receives it through its
+// Construct):
+//   label->text = _l10n->TermOr("Couple/Title", "Couples");
+//   _localize = _l10n->OnLocalizeEvent.Subscribe([this] { ... }); // an engine::Subscription member
 #include "engine/core/Signal.h"
 
 #include <map>
@@ -29,11 +30,6 @@ public:
 
     // Reads the language files the resources hold; starts in the language that best fits `deviceLanguage`.
     Localization(const engine::Resources& resources, const std::string& deviceLanguage);
-
-    // The one of the current engine, made on first use from the device's language.
-    static Localization& Get();
-    // That one if it exists (also while the engine's world is being taken down), else null.
-    [[nodiscard]] static Localization* Find();
 
     // Language codes with a terms file, sorted; the codes of LocalizationIgnore are left out.
     [[nodiscard]] const std::vector<std::string>& Languages() const { return _languages; }

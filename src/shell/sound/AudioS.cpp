@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "services/container/ScreenHub.h"
 
 namespace app {
 
@@ -18,8 +19,6 @@ constexpr const char* kMuzKey = "muz";
 constexpr float kOnVolume = 0.4f;
 } // namespace
 
-engine::Ref<AudioS> AudioS::instance;
-
 BV_REFLECT(AudioS) {
     t.Field("dollsellection", &AudioS::dollsellection, engine::CanBeNull);
     t.Field("icons", &AudioS::icons);
@@ -30,8 +29,12 @@ BV_REFLECT(AudioS) {
     t.Handler("MuteAudio", &AudioS::MuteAudio);
 }
 
+AudioS* AudioS::instance() { return services::CurrentScreen<AudioS>(); }
+
+void AudioS::Construct(services::ScreenHub& screens) { screens.Join(*this); }
+
 void AudioS::Awake() {
-    if (!instance) instance = this;
+    services::InjectSelf(*this);
     ChekMusic();
 }
 

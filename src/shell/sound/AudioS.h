@@ -12,13 +12,19 @@ namespace engine {
 class Sprite;
 }
 
+namespace services {
+class ScreenHub;
+}
+
 namespace app {
 
 class AudioS : public engine::Component {
     BV_COMPONENT(AudioS, engine::Component)
 public:
-    // The first one created; later ones leave it.
-    static engine::Ref<AudioS> instance;
+    // The first one of the engine's screens that is still there; later ones leave it.
+    [[nodiscard]] static AudioS* instance();
+    // Joins the screens.
+    void Construct(services::ScreenHub& screens);
 
     engine::Ref<engine::Object> dollsellection;         // holds the doll choice's audio source
     std::vector<std::shared_ptr<engine::Sprite>> icons; // 0 sound on, 1 sound off

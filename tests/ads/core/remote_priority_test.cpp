@@ -82,7 +82,7 @@ protected:
         used = std::make_shared<ImplList>();
         removed = std::make_shared<ImplList>();
         timeouts = finishes = 0;
-        RemotePriorityAndDisabling::Inst().Process(
+        priority.Process(
             all, used, removed, *host, [this] { ++timeouts; }, [this] { ++finishes; });
     }
     // Frames of 1/60 s game time, with a short real pause so the transfer can progress.
@@ -127,6 +127,7 @@ protected:
     ImplList all{admob, kidoz, unity};
     std::shared_ptr<ImplList> used, removed;
     int timeouts = 0, finishes = 0;
+    RemotePriorityAndDisabling priority; // the engine's, as the composition makes it
 };
 
 TEST_F(RemotePriority, DownloadedListOrdersAndRemovesAndIsSavedByteForByte) {

@@ -5,12 +5,16 @@
 #include "app/composition/BootStrapInstaller.h"
 #include "app/composition/Composition.h"
 #include "engine/core/Scene.h"
+#include "game/items/CatalogueLoader.h"
 #include "services/config/AppConfigProvider.h"
 #include "services/container/Container.h"
+#include "services/container/ScreenHub.h"
 #include "services/shared/ApplicationEventService.h"
 #include "services/shared/GlobalCoroutinePlayer.h"
 #include "services/shared/IMainThreadExecutor.h"
 #include "services/shared/ISignalService.h"
+#include "services/shared/MainThreadDispatcher.h"
+#include "shell/localisation/Localization.h"
 #include "support/EngineFixture.h"
 
 #include <algorithm>
@@ -78,6 +82,10 @@ TEST_F(CompositionTest, AtStartServicesExistInOrderAndTheBootStepShowsBanners) {
                                                                              &c->Resolve<GlobalCoroutinePlayer>()})
         EXPECT_EQ(comp->GetObject()->Root()->GetScene(), World().PersistentScene()) << comp->Type().name;
     EXPECT_NE(World().PersistentScene()->Find("ProjectContext"), nullptr);
+    // The game's screens are connected before the first scene loads; its other services wait.
+    EXPECT_TRUE(c->IsCreated<ScreenHub>());
+    EXPECT_FALSE(c->IsCreated<game::Catalogue>());
+    EXPECT_FALSE(c->IsCreated<app::Localization>());
 }
 
 TEST_F(CompositionTest, OnRequestServicesWaitForTheirFirstUse) {

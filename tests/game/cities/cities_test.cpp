@@ -15,10 +15,12 @@
 #include "game/cities/AirMapManager.h"
 #include "game/cities/CityPanel.h"
 #include "game/cities/Panel_BG_Rewards.h"
+#include "game/couples/OpenDoll.h"
 #include "game/dressup/GameDressUp.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/SaveManager.h"
+#include "game/support/GameEngine.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
@@ -43,19 +45,12 @@ protected:
         Platform p = enginetest::HeadlessPlatform(width, height);
         ASSERT_TRUE(p.render);
         p.store = std::make_unique<MemoryKeyValueStore>();
-        engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
+        engine = gametest::ComposedGameEngine(std::move(p), data.Path(), overlay.Path());
     }
-    void TearDown() override {
-        engine.reset();
-        GameDressUp::Instance = nullptr;
-        GameDressUp::checkingLockCity = nullptr;
-        CityPanel::Instance = nullptr;
-        AirMapManager::Instance = nullptr;
-    }
+    void TearDown() override { engine.reset(); }
 
     // The dress-up scene, which holds the city panel template under its canvas.
     CityPanel& OpenPanel() {
-        GameDressUp::Instance = nullptr;
         EXPECT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
         Object* canvas = World::Current()->Find("/Canvas");
         EXPECT_NE(canvas, nullptr);
@@ -63,7 +58,7 @@ protected:
         EXPECT_NE(copy, nullptr);
         Frames(1);
         panel = copy->GetComponent<CityPanel>();
-        EXPECT_EQ(CityPanel::Instance.Get(), panel);
+        EXPECT_EQ(CityPanel::Instance(), panel);
         panel->panel_enum_cityes->SetActive(true);
         Frames(1);
         return *panel;
@@ -88,7 +83,7 @@ public:
     // Leaving the dress-up game returns to the couples screen, which checks the cities.
     void GoodRatingThenLeave() {
         PlayerPrefs::SetInt(keys::break_city_, 0);
-        GameDressUp::Instance->ExitToMenu();
+        GameDressUp::Instance()->ExitToMenu();
     }
 
 protected:
@@ -243,7 +238,7 @@ TEST_F(Cities, LockedCityMessages) {
 
 TEST_F(Cities, OkStoresANewCoupleAndStartsItOnTheChosenCity) {
     CityPanel& p = OpenPanel();
-    GameDressUp& gd = *GameDressUp::Instance.Get();
+    GameDressUp& gd = *GameDressUp::Instance();
     Object* seaside = p.lock_cityes[1]->Parent();
     p.BtnCity("Cities_girl_1/City_2_seaside");
     p.BtnCityAnim(seaside);
@@ -265,10 +260,10 @@ TEST_F(Cities, OkStoresANewCoupleAndStartsItOnTheChosenCity) {
     EXPECT_FALSE(p.btn_ok_city->ActiveSelf());
     Frames(2);
     ASSERT_TRUE(gd.doll_1 && gd.doll_2);
-    EquippableItem* city = DressUpCatalogue().FindItem("Cities_girl_1/City_2_seaside");
+    EquippableItem* city = gametest::Game<Catalogue>().FindItem("Cities_girl_1/City_2_seaside");
     EXPECT_EQ(gd.itemsEquippedByDefault[0].Get(), city);
     EXPECT_TRUE(gd.doll_1->HasItemEquipped(city));
-    EXPECT_EQ(gd.doll_1->ava, DressUpCatalogue().Girls()[1]->ava);
+    EXPECT_EQ(gd.doll_1->ava, gametest::Game<Catalogue>().Girls()[1]->ava);
 
     // Continuing it: read back, no new couple.
     gd.ExitToMenu();
@@ -279,6 +274,18 @@ TEST_F(Cities, OkStoresANewCoupleAndStartsItOnTheChosenCity) {
     p.BtnOkCity();
     EXPECT_EQ(SaveManager::GetSavesIndexes(), std::vector<int>{1});
     EXPECT_EQ(Get(keys::enum_boy), 2);
+}
+
+// Leaving the couple choice closes the panel with its OK button, so a later Go never shows a stale OK.
+TEST_F(Cities, ResettingTheCoupleChoiceHidesThePanelAndItsOkButton) {
+    CityPanel& p = OpenPanel();
+    OpenDoll* choice = OpenDoll::Instance();
+    ASSERT_NE(choice, nullptr);
+    p.BtnCityAnim(p.lock_cityes[1]->Parent());
+    ASSERT_TRUE(p.btn_ok_city->ActiveSelf());
+    choice->ResetDollSelection();
+    EXPECT_FALSE(p.panel_enum_cityes->ActiveSelf());
+    EXPECT_FALSE(p.btn_ok_city->ActiveSelf());
 }
 
 TEST_F(Cities, OkWithADollTheCatalogueLacksStoresNoCouple) {
@@ -312,7 +319,7 @@ TEST_F(Cities, AirMapCountsEveryStartAndOpensACityOnTheSixth) {
         PlayerPrefs::SetInt(keys::ci, c.ci);
         ASSERT_TRUE(engine->Scenes().LoadNow("AirMap")) << engine->Scenes().LastError();
         Frames(1);
-        AirMapManager* air = AirMapManager::Instance.Get();
+        AirMapManager* air = AirMapManager::Instance();
         ASSERT_NE(air, nullptr);
         EXPECT_EQ(Get(keys::citycont), c.citycontAfter) << c.citycont;
         EXPECT_EQ(Get(keys::ci), c.ciAfter) << c.citycont;
@@ -326,7 +333,7 @@ TEST_F(Cities, AirMapLockMessagesFlightAndBackdrop) {
     PlayerPrefs::SetInt(keys::citycont, 2); // becomes 3 on start
     ASSERT_TRUE(engine->Scenes().LoadNow("AirMap")) << engine->Scenes().LastError();
     Frames(1);
-    AirMapManager& air = *AirMapManager::Instance.Get();
+    AirMapManager& air = *AirMapManager::Instance();
     air.BtnLockCity(3); // not the next one
     EXPECT_TRUE(air.panelCount->ActiveSelf());
     EXPECT_TRUE(air.text2->ActiveSelf());
@@ -395,7 +402,7 @@ TEST_F(Cities, AirMapFillsTheScreenAndKeepsCitiesClearOfTheTopBar) {
         Object* back = bar->FindChild("BtnBack");
         ASSERT_NE(back, nullptr);
         EXPECT_TRUE(inside(back->GetComponent<RectTransform>()->ScreenRect(), size));
-        AirMapManager& air = *AirMapManager::Instance.Get();
+        AirMapManager& air = *AirMapManager::Instance();
         std::vector<Object*> cities;
         for (const auto& city : air.btn_cityes_lock) cities.push_back(city.Get());
         cities.push_back(air.btn_milan.Get());

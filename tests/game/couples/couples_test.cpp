@@ -16,19 +16,24 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/cities/CityPanel.h"
 #include "game/couples/ButtonCouples.h"
 #include "game/couples/DataAchives.h"
 #include "game/couples/DataDoll.h"
 #include "game/couples/DialogDeleteCouple.h"
+#include "game/couples/ICityChoice.h"
 #include "game/couples/OpenDoll.h"
 #include "game/couples/PodiumManager.h"
 #include "game/couples/TermText.h"
 #include "game/dressup/GameDressUp.h"
+#include "game/dressup/ICityLocks.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
 #include "game/persistence/RestoringDollState.h"
 #include "game/persistence/SaveManager.h"
+#include "game/support/GameEngine.h"
+#include "services/container/ScreenHub.h"
 #include "shell/localisation/Localization.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
@@ -51,42 +56,62 @@ const char* const kLanguages[] = {"en", "es", "de", "ru"};
 // The name of the couples template's root, which the dress-up scene holds under its couple panel.
 constexpr const char* kScreenName = "Couples";
 
+// Stands in for the city panel on the engine's screens: what the couples screen asks of it.
+class FakeCities : public Component, public ICityChoice, public ICityLocks {
+    BV_COMPONENT(FakeCities, Component)
+public:
+    std::function<void(bool lookOnly)> check;
+    std::function<void()> open;
+    void CheckingLockCity(bool lookOnly) override {
+        if (check) check(lookOnly);
+    }
+    void Open(int, int) override {
+        if (open) open();
+    }
+    void Close() override {}
+};
+BV_REFLECT(FakeCities) {}
+
 class CouplesScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetConsole(false);
-        OpenDoll::cityPanel = {};
         StartEngine();
     }
-    void TearDown() override {
-        OpenDoll::cityPanel = {};
-        GameDressUp::Instance = nullptr;
-        OpenDoll::Instance = nullptr;
-        engine.reset();
-        RestoringDollState::Inst().ClearTempSave();
+    void TearDown() override { engine.reset(); }
+    static services::ScreenHub& Screens() { return gametest::Game<services::ScreenHub>(); }
+    // The packaged city panel leaves the engine's screens (`fake`, when given, answers instead).
+    void ReplaceCityPanel(FakeCities* fake = nullptr) {
+        if (CityPanel* real = CityPanel::Instance()) Screens().Leave(*real);
+        if (!fake) return;
+        Screens().Offer<FakeCities, ICityChoice, ICityLocks>();
+        Screens().Join(*fake);
+    }
+    FakeCities& FakeCityPanel() {
+        auto* fake = Object::Create("FakeCities")->AddComponent<FakeCities>();
+        ReplaceCityPanel(fake);
+        return *fake;
     }
     void StartEngine() {
         Platform p = enginetest::HeadlessPlatform(kWidth, kHeight);
         ASSERT_TRUE(p.render);
         p.store = SqliteKeyValueStore::Open(data.Path() + "/store.sqlite");
         ASSERT_TRUE(p.store);
-        engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
+        engine = gametest::ComposedGameEngine(std::move(p), data.Path(), overlay.Path());
     }
     // The dress-up scene, which holds the couples template under its couple panel, one frame in.
     OpenDoll& LoadScreen() {
-        GameDressUp::Instance = nullptr;
-        OpenDoll::Instance = nullptr;
         EXPECT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
         Object* panel = engine->GetWorld().Find("/Canvas/PanelDollSelection");
         EXPECT_NE(panel, nullptr);
         screen = panel->FindChild(kScreenName);
         EXPECT_NE(screen, nullptr);
-        // These tests look at the couple choice alone: without the city panel's hooks, Go starts the
-        // couple on the first city (the city panel's own tests cover the way through it).
-        OpenDoll::cityPanel = {};
+        // These tests look at the couple choice alone: without the city panel, Go starts the couple
+        // on the first city (the city panel's own tests cover the way through it).
+        ReplaceCityPanel();
         Frames(1);
-        EXPECT_NE(OpenDoll::Instance.Get(), nullptr);
-        return *OpenDoll::Instance;
+        EXPECT_NE(OpenDoll::Instance(), nullptr);
+        return *OpenDoll::Instance();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Step(1.f / 60);
@@ -99,12 +124,12 @@ protected:
     }
     std::vector<int> CardCouples() const {
         std::vector<int> ids;
-        for (auto& card : OpenDoll::Instance->podiumManager->podiums)
+        for (auto& card : OpenDoll::Instance()->podiumManager->podiums)
             if (card) ids.push_back(card->couple_id);
         return ids;
     }
     Object* Card(int coupleId) const {
-        for (auto& card : OpenDoll::Instance->podiumManager->podiums)
+        for (auto& card : OpenDoll::Instance()->podiumManager->podiums)
             if (card && card->couple_id == coupleId) return card->GetObject();
         return nullptr;
     }
@@ -144,8 +169,8 @@ protected:
         Frames(2);
     }
     void BackToCouples() {
-        GameDressUp::Instance->ExitToMenu();
-        OpenDoll::Instance->ResetDollSelection();
+        GameDressUp::Instance()->ExitToMenu();
+        OpenDoll::Instance()->ResetDollSelection();
         Frames(2);
     }
 
@@ -201,7 +226,7 @@ TEST_F(CouplesScreen, DeletingTheSecondOfThreeCouplesKeepsIdsAndTheNextCoupleIsF
     Frames(1);
     EXPECT_EQ(CardCouples(), (std::vector<int>{1, 4}));
     MakeCouple(od, "ScrollGirls/Viewport/Content/Girl1", "ScrollBoys/Viewport/Content/Boy2");
-    EXPECT_EQ(GameDressUp::Instance->current_couple_id(), 5) << "ids are never reused";
+    EXPECT_EQ(GameDressUp::Instance()->current_couple_id(), 5) << "ids are never reused";
     EXPECT_EQ(SaveManager::ReadSave(5), (CoupleMembers{3, 1, 0}));
     BackToCouples();
     EXPECT_EQ(CardCouples(), (std::vector<int>{1, 4, 5}));
@@ -221,7 +246,7 @@ TEST_F(CouplesScreen, AfterDeletingCoupleTwoOfOneTwoThreeTheListIsOneThreeFour) 
     ASSERT_EQ(CardCouples(), (std::vector<int>{1, 2, 3}));
     od.DeleteCouple(Card(2), true);
     MakeCouple(od, "ScrollGirls/Viewport/Content/Girl2", "ScrollBoys/Viewport/Content/Boy1");
-    EXPECT_EQ(GameDressUp::Instance->current_couple_id(), 4);
+    EXPECT_EQ(GameDressUp::Instance()->current_couple_id(), 4);
     EXPECT_EQ(Prefs::current_save.Get(), 4) << "the plus press forecast the id";
     BackToCouples();
     EXPECT_EQ(CardCouples(), (std::vector<int>{1, 3, 4}));
@@ -256,8 +281,8 @@ TEST_F(CouplesScreen, GirlThenBoyThenGirlKeepsTheGirlsListAndShowsGoOnceBothAreC
     EXPECT_EQ(od.id_girl, 2);
     EXPECT_EQ(od.id_boy, 2);
     EXPECT_EQ(PlayerPrefs::GetInt(keys::enum_boy), 2);
-    EXPECT_EQ(od.select_girl.Get(), DressUpCatalogue().Girls()[2].Get());
-    EXPECT_EQ(od.select_boy.Get(), DressUpCatalogue().Boys()[1].Get());
+    EXPECT_EQ(od.select_girl.Get(), gametest::Game<Catalogue>().Girls()[2].Get());
+    EXPECT_EQ(od.select_boy.Get(), gametest::Game<Catalogue>().Boys()[1].Get());
 
     // "No" closes the window and changes nothing.
     Tap("ScrollGirls/Viewport/Content/Girl1");
@@ -267,9 +292,9 @@ TEST_F(CouplesScreen, GirlThenBoyThenGirlKeepsTheGirlsListAndShowsGoOnceBothAreC
 
     Tap("BtnGo");
     Frames(2);
-    ASSERT_TRUE(GameDressUp::Instance->doll_1 && GameDressUp::Instance->doll_2);
-    EXPECT_EQ(GameDressUp::Instance->doll_1->GetObject()->Name(), "Girl_3(Clone)");
-    EXPECT_EQ(GameDressUp::Instance->doll_2->GetObject()->Name(), "Boy_2(Clone)");
+    ASSERT_TRUE(GameDressUp::Instance()->doll_1 && GameDressUp::Instance()->doll_2);
+    EXPECT_EQ(GameDressUp::Instance()->doll_1->GetObject()->Name(), "Girl_3(Clone)");
+    EXPECT_EQ(GameDressUp::Instance()->doll_2->GetObject()->Name(), "Boy_2(Clone)");
     EXPECT_EQ(SaveManager::ReadSave(1), (CoupleMembers{2, 2, 0}));
     EXPECT_EQ(od.enum_value, 0);
 }
@@ -283,7 +308,7 @@ TEST_F(CouplesScreen, ProfileWindowShowsEveryFieldInTheCurrentLanguage) {
     EXPECT_EQ(od.txt_hight->text, "Shoe size: 36");
     EXPECT_EQ(od.txt_zodiac->text, "Leo");
     EXPECT_EQ(SpriteOf(od.img_ava), "avatars/girl_1");
-    app::Localization::Get().SetCurrentLanguage("de");
+    gametest::Game<app::Localization>().SetCurrentLanguage("de");
     EXPECT_EQ(od.txt_growth->text, "Größe, cm: 140") << "the open window follows the language";
     EXPECT_EQ(od.txt_pet->text, "Kätzchen");
     EXPECT_EQ(Find("Profile/Card/LabelPet")->GetComponent<Text>()->text, "Haustier:");
@@ -292,13 +317,13 @@ TEST_F(CouplesScreen, ProfileWindowShowsEveryFieldInTheCurrentLanguage) {
 // Every doll's profile has every term in every language, and each text fits its box there.
 TEST_F(CouplesScreen, EveryProfileIsTranslatedAndFitsItsBoxes) {
     OpenDoll& od = LoadScreen();
-    app::Localization& l10n = app::Localization::Get();
+    app::Localization& l10n = gametest::Game<app::Localization>();
     Renderer& renderer = engine->GetRenderer();
     std::vector<Object*> entries;
     for (const char* list : {"ScrollGirls", "ScrollBoys"})
         for (size_t i = 0; Object* e = Find(std::string(list) + "/Viewport/Content")->Child(i); ++i)
             entries.push_back(e);
-    ASSERT_EQ(entries.size(), DressUpCatalogue().Girls().size() + DressUpCatalogue().Boys().size());
+    ASSERT_EQ(entries.size(), gametest::Game<Catalogue>().Girls().size() + gametest::Game<Catalogue>().Boys().size());
     for (const char* lang : kLanguages) {
         l10n.SetCurrentLanguage(lang);
         for (Object* entry : entries) {
@@ -334,7 +359,7 @@ TEST_F(CouplesScreen, EveryProfileIsTranslatedAndFitsItsBoxes) {
 // every language and its text fits its box there without shrinking past the text's own floor.
 TEST_F(CouplesScreen, EveryFixedLabelIsTranslatedAndFitsItsBox) {
     LoadScreen();
-    app::Localization& l10n = app::Localization::Get();
+    app::Localization& l10n = gametest::Game<app::Localization>();
     Renderer& renderer = engine->GetRenderer();
     struct Panel {
         const char* what;
@@ -410,16 +435,17 @@ TEST_F(CouplesScreen, ContinuingACoupleNeverCountsAVisitButGoDoes) {
     OpenDoll& od = LoadScreen();
     std::vector<int> breakAtCheck;
     int opened = 0;
-    OpenDoll::cityPanel.CheckingLockCity = [&](bool lookOnly) {
+    FakeCities& cities = FakeCityPanel();
+    cities.check = [&](bool lookOnly) {
         EXPECT_FALSE(lookOnly);
         breakAtCheck.push_back(Prefs::break_city_.Get());
     };
-    OpenDoll::cityPanel.Open = [&] { ++opened; };
+    cities.open = [&] { ++opened; };
 
     Prefs::break_city_.Set(0);
     od.BtnCouplePress(Card(1));
     EXPECT_EQ(breakAtCheck, (std::vector<int>{1})) << "continuing writes break_city_ = 1 before the check";
-    EXPECT_EQ(GameDressUp::Instance->current_couple_id(), 1);
+    EXPECT_EQ(GameDressUp::Instance()->current_couple_id(), 1);
     EXPECT_EQ(Prefs::current_save.Get(), 1);
 
     Prefs::break_city_.Set(0);
@@ -436,7 +462,7 @@ TEST_F(CouplesScreen, ContinuingWithoutACityPanelStartsTheStoredDolls) {
     OpenDoll& od = LoadScreen();
     od.BtnCouplePress(Card(1)->FindChild("PictureDefault"));
     Frames(2);
-    GameDressUp& gd = *GameDressUp::Instance;
+    GameDressUp& gd = *GameDressUp::Instance();
     ASSERT_TRUE(gd.doll_1 && gd.doll_2);
     EXPECT_EQ(gd.doll_1->GetObject()->Name(), "Girl_3(Clone)");
     EXPECT_EQ(gd.doll_2->GetObject()->Name(), "Boy_3(Clone)");
@@ -449,7 +475,7 @@ TEST_F(CouplesScreen, LongPressShowsTheDeleteButtonInsteadOfOpeningTheCouple) {
     SaveManager::AddSave(1, 0, 0);
     OpenDoll& od = LoadScreen();
     int opened = 0;
-    OpenDoll::cityPanel.CheckingLockCity = [&](bool) { ++opened; };
+    FakeCityPanel().check = [&](bool) { ++opened; };
     Object* card = Card(1);
     Object* del = card->FindChild("BtnDelete");
     struct Step {

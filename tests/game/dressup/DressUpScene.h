@@ -53,7 +53,7 @@ protected:
     void OpenScreen(int couple = 3) {
         ASSERT_TRUE(engineInstance->Scenes().LoadNow("DressUpTest"));
         LoadCatalogue();
-        game::DressUpContext::Inst().current_couple_id = couple;
+        Context().current_couple_id = couple;
         controllers = World().Find("/Controllers");
         ASSERT_NE(controllers, nullptr);
         girl = SpawnDoll(false);

@@ -47,7 +47,7 @@ TEST_F(Colours, TheHueSetsTheTintAndTheColourBand) {
     int couple = 20;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DressUpContext::Inst().current_couple_id = ++couple;
+        Context().current_couple_id = ++couple;
         EquippableItem* copy = Wear("Tops_girl_1/Top_color");
         Frames(1);
         if (c.before >= 0) Slide(c.before);
@@ -141,7 +141,7 @@ TEST_F(Colours, VariantButtonsArePooledAndTheChoiceIsKeptPerCouple) {
     EXPECT_EQ(buttons->ChildCount(), 4u) << "the stub and three pooled buttons";
 
     // Another couple has chosen nothing yet.
-    DressUpContext::Inst().current_couple_id = 4;
+    Context().current_couple_id = 4;
     eyes = Wear("Eyes_girl_1/Eyes_1");
     EXPECT_EQ(open(eyes), std::vector<std::string>{"Iris_a"});
 
@@ -168,7 +168,7 @@ TEST_F(Colours, AStoredVariantTheItemNoLongerHasOpensTheFirst) {
     EXPECT_TRUE(log.HasError("Variant 5 of 'Eyes_2(Clone)' does not exist"));
     EXPECT_TRUE(two->GetObject()->Child(0)->ActiveSelf());
     EXPECT_FALSE(two->GetObject()->Child(1)->ActiveSelf());
-    EXPECT_EQ(RestoringDollState::Inst().tempSave.back().full, "Eyes_girl_1/Eyes_2") << "the wear went on";
+    EXPECT_EQ(Outfits().tempSave.back().full, "Eyes_girl_1/Eyes_2") << "the wear went on";
 }
 
 TEST_F(Colours, ASecondVariantPanelRemovesItself) {
@@ -177,7 +177,7 @@ TEST_F(Colours, ASecondVariantPanelRemovesItself) {
     second->AddComponent<ColorPanelItems>();
     Frames(1);
     EXPECT_EQ(World().Find("/SecondPanel"), nullptr);
-    EXPECT_EQ(ColorPanelItems::instance.Get(), Variants());
+    EXPECT_EQ(ColorPanelItems::instance(), Variants());
 }
 
 } // namespace

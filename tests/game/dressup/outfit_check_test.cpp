@@ -21,9 +21,9 @@ protected:
     void SetUp() override {
         DressUpScene::SetUp();
         ASSERT_TRUE(engineInstance->Scenes().LoadNow("DressUpTest"));
-        DressUpContext::Inst().current_couple_id = 3;
+        Context().current_couple_id = 3;
         Frames(1);
-        check = CheckItemComplect::instance.Get();
+        check = CheckItemComplect::instance();
         ASSERT_NE(check, nullptr);
         rate = Find("/Canvas/BtnRate");
     }
@@ -161,7 +161,7 @@ TEST_F(ChecksAfterChanges, TakingAnItemOffResetsTheScoreAndChecksBothDollsWithou
     Prefs::amountrate.Set(9);
     enginetest::LogCapture log;
     girl->UnequipItem(Item("Tops_girl_1/Skirt_1"), true);
-    CheckItemComplect* check = CheckItemComplect::instance.Get();
+    CheckItemComplect* check = CheckItemComplect::instance();
     EXPECT_FALSE(check->girl_midle) << "the skirt's copy, destroyed at the end of the frame, no longer counts";
     EXPECT_TRUE(check->girl_up);
     EXPECT_TRUE(check->man_up);

@@ -126,13 +126,13 @@ TEST_F(CatalogueLoading, ExpandsCompactEntriesIntoItemTemplates) {
 
 TEST_F(CatalogueLoading, DressUpCatalogueIsLoadedOncePerEngineAndKeepsTemplateChanges) {
     Start();
-    Catalogue& first = DressUpCatalogue();
+    Catalogue& first = Game<Catalogue>();
     EquippableItem* hat = first.FindItem("Hats_girl_1/Hat_1");
     ASSERT_NE(hat, nullptr);
     hat->locking = true; // an unlock changes the template for the rest of the run
     World().SetActiveScene(std::make_unique<Scene>("Next"));
     Frames(1);
-    Catalogue& again = DressUpCatalogue();
+    Catalogue& again = Game<Catalogue>();
     EXPECT_EQ(&again, &first);
     EXPECT_TRUE(again.FindItem("Hats_girl_1/Hat_1")->locking);
 }
@@ -142,12 +142,12 @@ TEST_F(CatalogueLoading, DressUpCatalogueWritesEachProblemToTheErrorLog) {
         "bg": "kit/a", "bgSelected": "kit/a", "itemBg": "kit/a", "itemBgEquipped": "kit/nope", "items": [] } ] })");
     Start();
     enginetest::LogCapture log;
-    DressUpCatalogue();
+    (void)Game<Catalogue>();
     EXPECT_TRUE(
         log.HasError("Catalogue: catalogue/boy_1.json: group 'Tops_boy_1': itemBgEquipped: missing sprite 'kit/nope'"))
         << Joined(log.errors);
     log.errors.clear();
-    DressUpCatalogue();
+    (void)Game<Catalogue>();
     EXPECT_TRUE(log.errors.empty()) << "reported once";
 }
 

@@ -24,9 +24,9 @@ protected:
         boy = SpawnDoll(true);
         Frames(1);
     }
-    static std::vector<std::string> Unsaved() {
+    std::vector<std::string> Unsaved() {
         std::vector<std::string> out;
-        for (const auto& i : RestoringDollState::Inst().tempSave) out.push_back(i.full);
+        for (const auto& i : Outfits().tempSave) out.push_back(i.full);
         return out;
     }
     // Live copies under the doll (those whose destruction is not pending).

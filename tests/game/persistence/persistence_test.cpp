@@ -29,11 +29,6 @@ protected:
         Platform p;
         p.store = std::move(s);
         StartEngine(std::move(p));
-        RestoringDollState::Inst().ClearTempSave();
-    }
-    void TearDown() override {
-        RestoringDollState::Inst().ClearTempSave();
-        EngineTest::TearDown();
     }
     static std::vector<std::string> Full(const std::vector<Item>& items) {
         std::vector<std::string> out;
@@ -41,11 +36,11 @@ protected:
         return out;
     }
     MemoryKeyValueStore* store = nullptr;
+    RestoringDollState outfits; // the engine's outfit store, as the composition would make it
 };
 
 // Each operation writes exactly the keys the key table spells.
 TEST_F(Store, EveryOperationWritesTheKeysAsTheKeyTableSpellsThem) {
-    auto& outfits = RestoringDollState::Inst();
     struct Case {
         const char* what;
         std::function<void()> write;
@@ -137,7 +132,6 @@ TEST_F(Store, PrefsReadTheirDefaultsWhenAbsent) {
 }
 
 TEST_F(Store, AShorterListDeletesTheElementsItNoLongerUses) {
-    auto& outfits = RestoringDollState::Inst();
     const std::vector<Item> four = {Item::FromString("G/a"), Item::FromString("G/b"), Item::FromString("G/c"),
                                     Item::FromString("G/d")};
     outfits.SaveEquipped(5, four);
@@ -214,7 +208,6 @@ TEST_F(Store, AnElementSplitsIntoExactlyTwoParts) {
 
 // A corrupt element used to stop the couple start for good; now it is skipped and reported.
 TEST_F(Store, ACorruptOutfitElementIsSkippedWithTheErrorLogged) {
-    auto& outfits = RestoringDollState::Inst();
     RestoringDollState::SaveStrList("EquippedItemsList_couple7",
                                     {"Tops_girl_1/Top_1", "Top_2", "Hair_girl_1/Hair_1", "a/b/c"});
     enginetest::LogCapture log;
@@ -227,7 +220,6 @@ TEST_F(Store, ACorruptOutfitElementIsSkippedWithTheErrorLogged) {
 }
 
 TEST_F(Store, TheUnsavedOutfitListHoldsEachIdentityOnce) {
-    auto& outfits = RestoringDollState::Inst();
     enginetest::LogCapture log;
     outfits.AddToSaved("Tops_girl_1/Top_1", 1);
     outfits.AddToSaved("Hair_girl_1/Hair_1", 1);
@@ -286,7 +278,6 @@ TEST_F(Store, DollNumberByItemGroup) {
 }
 
 TEST_F(Store, ColourAndVariantChoicesAreKeptPerCouple) {
-    auto& outfits = RestoringDollState::Inst();
     outfits.SaveItemColorCount("Top_1(Clone)", 0.25f, 1);
     outfits.SaveEyesPuple("Eyes_1(Clone)", 1, 2);
     EXPECT_FLOAT_EQ(outfits.GetItemColorCount("Top_1(Clone)", 1), 0.25f);
@@ -315,16 +306,16 @@ TEST(StoreAcrossRuns, ASavedOutfitIsReadBackAfterARestart) {
         e.Step(1.f / 60);
     };
     run([] {
-        auto& outfits = RestoringDollState::Inst();
-        outfits.ClearTempSave();
+        RestoringDollState outfits;
         outfits.AddToSaved("Tops_girl_1/Top_1", 4);
         outfits.AddToSaved("Hair_girl_1/Hair_2", 4);
         outfits.SaveNow(4);
         SaveManager::AddSave(1, 0, 0);
     });
     run([] {
-        EXPECT_EQ(RestoringDollState::Inst().GetSavedCount(4), 2);
-        const auto loaded = RestoringDollState::Inst().LoadEquipped(4);
+        const RestoringDollState outfits;
+        EXPECT_EQ(outfits.GetSavedCount(4), 2);
+        const auto loaded = outfits.LoadEquipped(4);
         ASSERT_EQ(loaded.size(), 2u);
         EXPECT_EQ(loaded[1].groupName, "Hair_girl_1");
         EXPECT_EQ(loaded[1].itemName, "Hair_2");

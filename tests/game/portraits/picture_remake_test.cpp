@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "game/cities/CityPanel.h"
 #include "game/couples/DataAchives.h"
 #include "game/couples/OpenDoll.h"
 #include "game/couples/PodiumManager.h"
@@ -26,6 +27,8 @@
 #include "game/portraits/CashImageDoll.h"
 #include "game/portraits/CouplePictureRemaker.h"
 #include "game/portraits/DollImgLoading.h"
+#include "game/support/GameEngine.h"
+#include "services/container/ScreenHub.h"
 #include "shell/presentation/backg.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
@@ -60,25 +63,21 @@ protected:
         ASSERT_TRUE(store);
         sqlite = store.get();
         p.store = std::move(store);
-        engine = enginetest::PackagedGameEngine(std::move(p), data.Path());
+        engine = gametest::ComposedGameEngine(std::move(p), data.Path());
     }
     void TearDown() override {
-        OpenDoll::cityPanel = {};
-        GameDressUp::Instance = nullptr;
-        OpenDoll::Instance = nullptr;
-        GameDressUp::makePicture = nullptr;
         CashImageDoll::cashed.reset();
         if (engine) engine->GetRenderer().FinishCaptures();
         engine.reset();
-        RestoringDollState::Inst().ClearTempSave();
         CouplePictureRemaker::ForgetAsked();
     }
+    static RestoringDollState& Outfits() { return gametest::Game<RestoringDollState>(); }
 
-    // The dress-up scene with its couples screen; without the city panel's hooks a card starts its
-    // couple on the first city at once.
+    // The dress-up scene with its couples screen; without the city panel a card starts its couple on
+    // the first city at once.
     void LoadScene() {
         ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
-        OpenDoll::cityPanel = {};
+        if (CityPanel* cities = CityPanel::Instance()) gametest::Game<services::ScreenHub>().Leave(*cities);
     }
     void Frame() { engine->Step(1.f / 60); }
     // Frames, each followed by the end of the file writes it started and one more frame end, so
@@ -95,8 +94,9 @@ protected:
         return *r;
     }
     DollImgLoading* Card(int coupleId) {
-        if (!OpenDoll::Instance || !OpenDoll::Instance->podiumManager) return nullptr;
-        for (auto& card : OpenDoll::Instance->podiumManager->podiums)
+        OpenDoll* couples = OpenDoll::Instance();
+        if (!couples || !couples->podiumManager) return nullptr;
+        for (auto& card : couples->podiumManager->podiums)
             if (card && card->couple_id == coupleId) return card->GetObject()->GetComponent<DollImgLoading>();
         return nullptr;
     }
@@ -136,7 +136,7 @@ protected:
     void MakeDressedCoupleWithoutPicture() {
         LoadScene();
         Frames(1);
-        GameDressUp& gd = *GameDressUp::Instance;
+        GameDressUp& gd = *GameDressUp::Instance();
         gd.BtnPlayFirstCouple();
         Frames(2);
         ASSERT_TRUE(HasFile(1));
@@ -159,16 +159,16 @@ protected:
             EquippableItem* copy = entry.copy.Get();
             if (!copy) continue;
             if (SpriteRenderer* r = ColorChange::ColoredRendererOf(*copy); r && !coloured) {
-                RestoringDollState::Inst().SaveItemColorCount(r->GetObject()->Name(), 0.6f, 1);
+                Outfits().SaveItemColorCount(r->GetObject()->Name(), 0.6f, 1);
                 coloured = true;
             }
             if (copy->haveChangedIcons && copy->GetObject()->ChildCount() > 1 && !varied) {
-                RestoringDollState::Inst().SaveEyesPuple(copy->GetObject()->Name(), 1, 1);
+                Outfits().SaveEyesPuple(copy->GetObject()->Name(), 1, 1);
                 varied = true;
             }
         }
         EXPECT_TRUE(coloured && varied) << "the default outfit has a recoloured item and one with variants";
-        RestoringDollState::Inst().SaveNow(1);
+        Outfits().SaveNow(1);
         gd.ExitToMenu();
         Frames(2);
         DollImgLoading::RemoveCouplePicture(1);
@@ -184,10 +184,10 @@ protected:
 TEST_F(PictureRemake, MissingPictureIsDrawnAgainAsTheContinuedCoupleLooksAndTheCardShowsIt) {
     MakeDressedCoupleWithoutPicture();
     // What the couple looks like when it is continued: started again and captured at once.
-    RestoringDollState::Inst().ClearTempSave();
-    GameDressUp& gd = *GameDressUp::Instance;
+    Outfits().ClearTempSave();
+    GameDressUp& gd = *GameDressUp::Instance();
     gd.set_current_couple_id(1);
-    OpenDoll::Instance->StartOnFirstCity();
+    OpenDoll::Instance()->StartOnFirstCity();
     gd.MakePicture(1);
     engine->GetRenderer().FinishCaptures();
     ASSERT_TRUE(HasFile(1));
@@ -228,11 +228,11 @@ TEST_F(PictureRemake, MissingPictureIsDrawnAgainAsTheContinuedCoupleLooksAndTheC
 TEST_F(PictureRemake, LeavesTheStoreAndTheOutfitBeingDressedAsTheyWere) {
     MakeDressedCoupleWithoutPicture();
     // Something unsaved in the outfit memory, and a stored item the catalogue lost.
-    RestoringDollState& outfits = RestoringDollState::Inst();
+    RestoringDollState& outfits = Outfits();
     auto stored = outfits.LoadEquipped(1);
     stored.push_back(RestoringDollState::Item::FromString("Gone_girl_group/GoneItem"));
     // And a later item taking the slot of an earlier one, as a child's changes of mind store it.
-    const GameDressUp& gd = *GameDressUp::Instance;
+    const GameDressUp& gd = *GameDressUp::Instance();
     const auto pieces = gd.StoredOutfit(stored);
     std::string replacing;
     for (const auto& [identity, item] : gd.restoreDict) {
@@ -265,7 +265,7 @@ TEST_F(PictureRemake, LeavesTheStoreAndTheOutfitBeingDressedAsTheyWere) {
     EXPECT_TRUE(log.HasInfo("GoneItem"));
     EXPECT_EQ(ReadStore(), before);
     EXPECT_EQ(outfits.tempSave, tempSave);
-    EXPECT_EQ(GameDressUp::Instance->doll_1.Get(), nullptr) << "no dress-up doll made";
+    EXPECT_EQ(GameDressUp::Instance()->doll_1.Get(), nullptr) << "no dress-up doll made";
 }
 
 TEST_F(PictureRemake, ACardWhoseCoupleIsGoneStillGoesAndGetsNoPicture) {

@@ -19,15 +19,20 @@
 #include "game/persistence/RestoringDollState.h"
 #include "game/persistence/SaveManager.h"
 #include "game/portraits/CashImageDoll.h"
+#include "game/portraits/CouplePictureRemaker.h"
 #include "game/portraits/DollImgLoading.h"
 #include "game/portraits/DynamicSprite.h"
 #include "game/portraits/DynamicUnloader.h"
+#include "game/portraits/ICoupleCards.h"
+#include "game/support/GameEngine.h"
+#include "services/container/ScreenHub.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -56,17 +61,15 @@ protected:
         Platform p = enginetest::HeadlessPlatform(64, 64);
         ASSERT_TRUE(p.render);
         p.store = std::make_unique<MemoryKeyValueStore>();
-        StartEngine(std::move(p));
+        services::ComposeGame(StartEngine(std::move(p)));
         CashImageDoll::cashed.reset();
         CashImageDoll::saveFileName.clear();
     }
     void TearDown() override {
         CashImageDoll::cashed.reset();
-        DollImgLoading::deleteCouple = nullptr;
-        DollImgLoading::remakePicture = nullptr;
-        GameDressUp::makePicture = nullptr;
         EngineTest::TearDown();
     }
+    static services::ScreenHub& Screens() { return gametest::Game<services::ScreenHub>(); }
 
     // A capture camera over a red square.
     CashImageDoll* CaptureRig() {
@@ -163,13 +166,25 @@ TEST_F(Portraits, ADisplayHolderShowsTheLastCaptureAndDropsOnlyItsSprite) {
 
 TEST_F(Portraits, TheCaptureHolderAnswersTheScreensPictureRequest) {
     CashImageDoll* cash = CaptureRig();
-    ASSERT_TRUE(GameDressUp::makePicture);
-    GameDressUp::makePicture(12);
+    ICouplePortrait* portrait = Screens().Find<ICouplePortrait>();
+    ASSERT_EQ(portrait, static_cast<ICouplePortrait*>(cash));
+    portrait->MakePicture(12);
     WaitForFiles();
     EXPECT_TRUE(fs::exists(DataFile("DollImage_12")));
     DestroyImmediate(cash->GetObject());
-    EXPECT_FALSE(GameDressUp::makePicture) << "no request reaches a destroyed camera";
+    EXPECT_EQ(Screens().Find<ICouplePortrait>(), nullptr) << "no request reaches a destroyed camera";
 }
+
+// Stands in for the couples screen's card list on the engine's screens.
+class CardList : public Component, public ICoupleCards {
+    BV_COMPONENT(CardList, Component)
+public:
+    std::function<void(int coupleId)> gone;
+    void CoupleGone(Object*, int coupleId) override {
+        if (gone) gone(coupleId);
+    }
+};
+BV_REFLECT(CardList) {}
 
 // A couple card with its two pictures.
 class CardPictures : public Portraits {
@@ -212,9 +227,13 @@ TEST_F(CardPictures, APictureIsLoadedWhileTheCardShowsAndFreedWhenItHides) {
 }
 
 TEST_F(CardPictures, AMissingPictureKeepsARegisteredCoupleAndOnlyAStaleCardGoes) {
-    int deleted = 0, remade = 0;
-    DollImgLoading::deleteCouple = [&](Object*, int id) { deleted = id; };
-    DollImgLoading::remakePicture = [&](int id) { remade = id; };
+    int deleted = 0;
+    auto* list = Object::Create("Cards")->AddComponent<CardList>();
+    list->gone = [&](int id) { deleted = id; };
+    Screens().Offer<CardList, ICoupleCards>();
+    Screens().Join(*list);
+    CouplePictureRemaker::ForgetAsked();
+    auto* remaker = Object::Create("Remaker")->AddComponent<CouplePictureRemaker>();
     const int kept = SaveManager::AddSave(1, 2, 0);
     RestoringDollState::SaveStrList("EquippedItemsList_couple" + std::to_string(kept), {"Hair_girl_1/H1"});
     DollImgLoading* card = Card(kept);
@@ -223,7 +242,7 @@ TEST_F(CardPictures, AMissingPictureKeepsARegisteredCoupleAndOnlyAStaleCardGoes)
     EXPECT_TRUE(card->imageDef->GetObject()->ActiveSelf()) << "the default picture";
     EXPECT_EQ(deleted, 0) << "a child's couple is never deleted for a lost picture";
     EXPECT_EQ(SaveManager::GetSavesIndexes(), std::vector<int>{kept});
-    EXPECT_EQ(remade, kept);
+    EXPECT_EQ(remaker->Pending(), 1u) << "the picture is asked for again";
 
     DollImgLoading* stale = Card(8); // never registered
     stale->GetObject()->SetActive(true);
@@ -295,11 +314,9 @@ protected:
         Platform p = enginetest::HeadlessPlatform(270, 480);
         ASSERT_TRUE(p.render);
         p.store = std::make_unique<MemoryKeyValueStore>();
-        engine = enginetest::PackagedGameEngine(std::move(p), data.Path());
+        engine = gametest::ComposedGameEngine(std::move(p), data.Path());
     }
     void TearDown() override {
-        GameDressUp::Instance = nullptr;
-        GameDressUp::makePicture = nullptr;
         CashImageDoll::cashed.reset();
         engine.reset();
     }
@@ -310,7 +327,7 @@ protected:
 TEST_F(NewCouplePicture, IsWrittenOneFrameAfterTheFirstStartAndGoesWithTheCouple) {
     ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
     Instantiate(*engine->GetResources().LoadTemplate("portraits/DollCapture"));
-    GameDressUp* gd = GameDressUp::Instance.Get();
+    GameDressUp* gd = GameDressUp::Instance();
     ASSERT_NE(gd, nullptr);
     engine->Step(1.f / 60);
     gd->BtnPlayFirstCouple();
@@ -346,7 +363,7 @@ namespace {
 TEST_F(NewCouplePicture, IsWrittenWhenTheCameraEasesBackFromACloseUp) {
     ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
     Instantiate(*engine->GetResources().LoadTemplate("portraits/DollCapture"));
-    GameDressUp* gd = GameDressUp::Instance.Get();
+    GameDressUp* gd = GameDressUp::Instance();
     ASSERT_NE(gd, nullptr);
     engine->Step(1.f / 60);
     ASSERT_GT(gd->cameraTransitionDurationSec, 0.f);

@@ -10,9 +10,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "game/dressup/GameDressUp.h"
+#include "game/dressup/ICouplePortrait.h"
 #include "game/portraits/CashImageDoll.h"
 #include "game/portraits/DollImgLoading.h"
 #include "game/progress/Rate.h"
+#include "game/support/GameEngine.h"
+#include "services/container/ScreenHub.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
@@ -31,7 +34,7 @@ TEST(PackagedRatePanel, TheFirstRatingOfANewCoupleGivesFiveStarsABadgeAndANewPic
     Platform p = enginetest::HeadlessPlatform(270, 480);
     ASSERT_TRUE(p.render);
     p.store = std::make_unique<MemoryKeyValueStore>();
-    auto engine = enginetest::PackagedGameEngine(std::move(p), data.Path());
+    auto engine = gametest::ComposedGameEngine(std::move(p), data.Path());
     ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
     Object* rateRoot = Instantiate(*engine->GetResources().LoadTemplate("progress/RatePanel"));
     Instantiate(*engine->GetResources().LoadTemplate("portraits/DollCapture"));
@@ -43,7 +46,7 @@ TEST(PackagedRatePanel, TheFirstRatingOfANewCoupleGivesFiveStarsABadgeAndANewPic
     for (auto& star : rate->stars)
         EXPECT_TRUE(star->GetComponent<AudioSource>() && star->GetComponent<AudioSource>()->clip);
 
-    GameDressUp* gd = GameDressUp::Instance.Get();
+    GameDressUp* gd = GameDressUp::Instance();
     ASSERT_NE(gd, nullptr);
     gd->BtnPlayFirstCouple();
     for (int i = 0; i < 3; ++i) engine->Step(1.f / 60);
@@ -67,8 +70,6 @@ TEST(PackagedRatePanel, TheFirstRatingOfANewCoupleGivesFiveStarsABadgeAndANewPic
     EXPECT_TRUE(rate->btnEndRate->ActiveSelf());
     EXPECT_GT(std::filesystem::last_write_time(file), before) << "the picture is taken again after the rating";
 
-    GameDressUp::makePicture = nullptr;
-    GameDressUp::Instance = nullptr;
     engine.reset();
 }
 
@@ -101,18 +102,48 @@ TEST(PackagedRatePanel, TheRateButtonOfTheScreenOpensThePanel) {
     Platform p = enginetest::HeadlessPlatform(270, 480);
     ASSERT_TRUE(p.render);
     p.store = std::make_unique<MemoryKeyValueStore>();
-    auto engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
+    auto engine = gametest::ComposedGameEngine(std::move(p), data.Path(), overlay.Path());
     ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
-    ASSERT_TRUE(GameDressUp::makePicture) << "the capture camera hooked itself to the screen";
-    GameDressUp::Instance->BtnPlayFirstCouple();
+    ASSERT_NE(gametest::Game<services::ScreenHub>().Find<ICouplePortrait>(), nullptr)
+        << "the capture camera joined the screens";
+    GameDressUp::Instance()->BtnPlayFirstCouple();
     for (int i = 0; i < 3; ++i) engine->Step(1.f / 60);
     Object* button = engine->GetWorld().Find("/Canvas/TopBar/BtnRate");
     ASSERT_NE(button, nullptr);
     button->GetComponent<Button>()->onClick.Invoke();
-    EXPECT_TRUE(Rate::Instance->panel_RATE->ActiveSelf());
+    EXPECT_TRUE(Rate::Instance()->panel_RATE->ActiveSelf());
     EXPECT_EQ(PlayerPrefs::GetInt("First_L"), 1);
 
-    GameDressUp::makePicture = nullptr;
-    GameDressUp::Instance = nullptr;
+    engine.reset();
+}
+
+// Going back to the couples takes the end of the rating away with the couple.
+TEST(PackagedRatePanel, LeavingTheCoupleHidesTheEndButtonThePanelAndItsBackButton) {
+    Log::SetConsole(false);
+    enginetest::TempDir data;
+    Platform p = enginetest::HeadlessPlatform(270, 480);
+    ASSERT_TRUE(p.render);
+    p.store = std::make_unique<MemoryKeyValueStore>();
+    auto engine = gametest::ComposedGameEngine(std::move(p), data.Path());
+    ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
+    GameDressUp* gd = GameDressUp::Instance();
+    Rate* rate = Rate::Instance();
+    ASSERT_TRUE(gd && rate);
+    // The packaged panel has no back button of its own; one stands in for a panel that has.
+    Object* back = Object::Create("ButtonBack", rate->GetObject());
+    rate->ButtonBack = back;
+    gd->BtnPlayFirstCouple();
+    for (int i = 0; i < 3; ++i) engine->Step(1.f / 60);
+    rate->BtnRate();
+    for (int i = 0; i < 10; ++i) engine->Step(1.f / 60);
+    ASSERT_TRUE(rate->btnEndRate->ActiveSelf());
+    ASSERT_TRUE(rate->PanetlRATE->ActiveSelf());
+    ASSERT_TRUE(back->ActiveSelf());
+
+    gd->ExitToMenu();
+    EXPECT_FALSE(rate->btnEndRate->ActiveSelf());
+    EXPECT_FALSE(rate->PanetlRATE->ActiveSelf());
+    EXPECT_FALSE(back->ActiveSelf());
+    engine->GetRenderer().FinishCaptures();
     engine.reset();
 }

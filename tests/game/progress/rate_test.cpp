@@ -2,14 +2,19 @@
 // rating, badges, the stored outfit and clothes, the reveal timing and sounds; badges on the cards.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "game/couples/PodiumManager.h"
 #include "game/dressup/DressUpScene.h"
 #include "game/dressup/GameDressUp.h"
+#include "game/dressup/ICouplePortrait.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
 #include "game/persistence/RestoringDollState.h"
 #include "game/progress/Achievements.h"
 #include "game/progress/Rate.h"
+#include "services/container/ScreenHub.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -23,6 +28,15 @@ namespace {
 
 using dressuptest::Copy;
 
+// Stands in for the capture camera on the engine's screens: the pictures asked for.
+class Portraits : public Component, public ICouplePortrait {
+    BV_COMPONENT(Portraits, Component)
+public:
+    std::vector<int> asked;
+    void MakePicture(int coupleId) override { asked.push_back(coupleId); }
+};
+BV_REFLECT(Portraits) {}
+
 class RatePanel : public dressuptest::DressUpScene {
 protected:
     void SetUp() override {
@@ -32,16 +46,14 @@ protected:
         std::filesystem::copy_file(std::string(BV_ASSET_DIR) + "/audio/star_1.wav",
                                    assets.Path() + "/audio/star_1.wav");
         ASSERT_TRUE(engineInstance->Scenes().LoadNow("DressUpTest"));
-        DressUpContext::Inst().current_couple_id = 3;
+        Context().current_couple_id = 3;
         Prefs::current_save.Set(3);
         Frames(1);
-        ASSERT_NE(CheckItemComplect::instance.Get(), nullptr);
-        GameDressUp::makePicture = [this](int id) { pictures.push_back(id); };
+        ASSERT_NE(CheckItemComplect::instance(), nullptr);
+        portraits = Object::Create("Portraits")->AddComponent<Portraits>();
+        Game<services::ScreenHub>().Offer<Portraits, ICouplePortrait>();
+        Game<services::ScreenHub>().Join(*portraits);
         BuildPanel();
-    }
-    void TearDown() override {
-        GameDressUp::makePicture = nullptr;
-        DressUpScene::TearDown();
     }
 
     void BuildPanel() {
@@ -86,7 +98,7 @@ protected:
     Rate* rate = nullptr;
     Object* panel = nullptr;
     Object* end = nullptr;
-    std::vector<int> pictures;
+    Portraits* portraits = nullptr;
 };
 
 TEST(RateRounding, HalvesGoToTheEvenNeighbour) {
@@ -144,7 +156,7 @@ TEST_F(RatePanel, StarsBadgesAndTheCityCounterForEachScore) {
         store->DeleteAll();
         Prefs::current_save.Set(3);
         store->SetInt("First_L", c.firstRatingDone);
-        pictures.clear();
+        portraits->asked.clear();
         rate->ClosePanel();
         Dress(c.girl, c.boy);
         rate->BtnRate();
@@ -163,7 +175,7 @@ TEST_F(RatePanel, StarsBadgesAndTheCityCounterForEachScore) {
             EXPECT_TRUE(rate->achives[static_cast<size_t>(c.badgesAdded)]->ActiveSelf());
         }
         EXPECT_EQ(PlayerPrefs::GetInt("First_L"), 1);
-        EXPECT_EQ(pictures, std::vector<int>{3}) << "the couple's picture is taken again";
+        EXPECT_EQ(portraits->asked, std::vector<int>{3}) << "the couple's picture is taken again";
     }
 }
 
@@ -181,14 +193,14 @@ TEST_F(RatePanel, FiveStarsStopCountingCityVisitsOnceThePanelsBadgesAreAllEarned
 
 TEST_F(RatePanel, TheOutfitAndTheRatedClothesAreStoredForTheCoupleBeingDressed) {
     store->SetInt("First_L", 1);
-    RestoringDollState::Inst().AddToSaved("Tops_girl_1/Top_1", 3);
-    RestoringDollState::Inst().AddToSaved("Tops_boy_1/Top_2", 3);
+    Outfits().AddToSaved("Tops_girl_1/Top_1", 3);
+    Outfits().AddToSaved("Tops_boy_1/Top_2", 3);
     Dress({Up("Top_1(Clone)", 1), Mid("Skirt_1(Clone)", 1)}, {Up("Top_2(Clone)", 1)});
     enginetest::LogCapture log;
     rate->BtnRate();
     EXPECT_EQ(PlayerPrefs::GetInt("alst_EquippedItemsList_couple3_cnt"), 2);
     EXPECT_EQ(PlayerPrefs::GetString("alst_EquippedItemsList_couple3_0"), "Tops_girl_1/Top_1");
-    EXPECT_TRUE(RestoringDollState::Inst().tempSave.empty());
+    EXPECT_TRUE(Outfits().tempSave.empty());
     EXPECT_EQ(PlayerPrefs::GetString("GirlItems3"), "Top_1(Clone)/Skirt_1(Clone)/");
     EXPECT_EQ(PlayerPrefs::GetString("ManItems3"), "Top_2(Clone)/");
     // Rated once and counted again when the clothes are stored.
@@ -275,14 +287,20 @@ TEST_F(CardBadges, OfBadgesNineToElevenOnlyTheHighestEarnedShows) {
     }
 }
 
+// The card list redraws every card's badges from a control bound to it.
 TEST_F(CardBadges, RedrawingAllCardsShowsEachCouplesCountByItsId) {
+    assets.Write("scenes/Badges.json", R"({"objects": [
+      {"name": "Podiums", "components": [{"type": "PodiumManager"}]},
+      {"name": "BtnBadges", "components": [{"type": "Button", "onClick": [
+          {"target": "/Podiums", "component": "PodiumManager", "handler": "ShowAchivements"}]}]}]})");
+    ASSERT_TRUE(engineInstance->Scenes().LoadNow("Badges")) << engineInstance->Scenes().LastError();
     PlayerPrefs::SetInt("save_achive_1", 2);
     PlayerPrefs::SetInt("save_achive_2", 5);
     ShowAchiveOnPodium* a = Card(1, 4);
     ShowAchiveOnPodium* b = Card(2, 4);
     for (auto* card : {a, b})
         for (auto& badge : card->achives) badge->SetActive(false);
-    ShowAchiveOnPodium::ShowAchivements();
+    World().Find("/BtnBadges")->GetComponent<Button>()->onClick.Invoke();
     EXPECT_EQ(Visible(*a), (std::vector<int>{0, 1}));
     EXPECT_EQ(Visible(*b), (std::vector<int>{0, 1, 2, 3})) << "no more than the card has";
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A headless engine for the dress-up tests: a small sprite kit (a real PNG page and its manifest),
-// the game's fixture files copied into the assets folder, a store, and the catalogue they make.
+// the game's fixture files copied into the assets folder, a store, the game composed on it (as the
+// game composes it, without the common services) and the catalogue they make. Link bv_composition.
+#include "app/composition/GameComposition.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Image.h"
@@ -10,6 +12,7 @@
 #include "game/items/CatalogueLoader.h"
 #include "game/items/DressUpContext.h"
 #include "game/persistence/RestoringDollState.h"
+#include "services/container/Container.h"
 #include "support/EngineFixture.h"
 
 #include <filesystem>
@@ -28,13 +31,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         WriteSpriteKit();
-        game::RestoringDollState::Inst().ClearTempSave();
-        game::DressUpContext::Inst().current_couple_id = 9;
     }
     void TearDown() override {
         catalogue.reset();
         EngineTest::TearDown();
-        game::RestoringDollState::Inst().ClearTempSave();
     }
 
     // Copies tests/<folder> (a fixture tree) into the assets folder.
@@ -52,8 +52,14 @@ protected:
         auto s = std::make_unique<engine::MemoryKeyValueStore>();
         store = s.get();
         p.store = std::move(s);
-        return StartEngine(std::move(p));
+        engine::Engine& e = StartEngine(std::move(p));
+        container = &services::ComposeGame(e);
+        return e;
     }
+    // A game service of the engine's composition.
+    template <class T> T& Game() { return container->Resolve<T>(); }
+    game::DressUpContext& Context() { return Game<game::DressUpContext>(); }
+    game::RestoringDollState& Outfits() { return Game<game::RestoringDollState>(); }
 
     // Loads the catalogue of the assets folder; with `expectSound`, fails the test on any problem.
     game::Catalogue& LoadCatalogue(bool expectSound = true) {
@@ -84,6 +90,7 @@ protected:
     static std::shared_ptr<engine::Sprite> Kit(engine::Resources& r, int i) { return r.LoadSprite(kKit[i]); }
 
     engine::MemoryKeyValueStore* store = nullptr;
+    services::Container* container = nullptr; // the game composed on the engine
     std::unique_ptr<game::Catalogue> catalogue;
 
 private:

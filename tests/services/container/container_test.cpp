@@ -339,3 +339,109 @@ TEST_F(ContainerTest, SceneComponentsInjectThemselvesFromTheApplicationContainer
     EXPECT_EQ(loose.clock, nullptr);
     Container::SetApplication(nullptr);
 }
+
+namespace {
+
+// Writes when it goes, so that a test sees what a component could still reach while it went.
+class Journal {
+public:
+    ~Journal() { g.order.push_back("Journal gone"); }
+    void Note(const std::string& line) { g.order.push_back(line); }
+};
+
+// Uses a plain service when it is destroyed.
+class Leaver : public engine::Component {
+    BV_COMPONENT(Leaver, engine::Component)
+public:
+    void Construct(Journal& j) { journal = &j; }
+    void OnDestroy() override {
+        if (journal) journal->Note("Leaver gone");
+    }
+    Journal* journal = nullptr;
+};
+BV_REFLECT(Leaver) {}
+const bool kLeaverInjectable = RegisterInjectable<Leaver>();
+
+// Takes the clock when the build has one.
+class Maybe {
+public:
+    void Construct(Optional<IClock> c, Optional<IName> n) {
+        clock = c.Get();
+        name = n.Get();
+    }
+    IClock* clock = nullptr;
+    IName* name = reinterpret_cast<IName*>(1);
+};
+
+// Refuses to be served: it needs what nothing binds.
+class Unserved : public engine::Component {
+    BV_COMPONENT(Unserved, engine::Component)
+public:
+    void Construct(IName&) {}
+};
+BV_REFLECT(Unserved) {}
+const bool kUnservedInjectable = RegisterInjectable<Unserved>();
+
+} // namespace
+
+TEST_F(ContainerTest, TheApplicationContainerIsTheEnginesAndOutlivesItsObjects) {
+    StartEngine();
+    EXPECT_EQ(Container::Application(), nullptr);
+    auto made = std::make_unique<Container>();
+    made->Bind<Journal>();
+    Container& c = Container::SetApplication(World(), std::move(made));
+    c.Build();
+    EXPECT_EQ(Container::Application(), &c);
+    engine::Object::Create("Leaver")->AddComponent<Leaver>();
+    InjectSelf(*World().FindObjectOfType<Leaver>());
+    engineInstance.reset();
+    EXPECT_EQ(g.order, (std::vector<std::string>{"Leaver gone", "Journal gone"}));
+    EXPECT_EQ(Container::Application(), nullptr);
+}
+
+TEST_F(ContainerTest, ScenesMadeActiveAreInjectedBeforeAnythingInThemWakes) {
+    assets.Write("scenes/A.json", R"({"name": "A", "objects": [
+        {"name": "First", "components": [{"type": "Unserved"}]},
+        {"name": "Needs", "components": [{"type": "Needy"}]},
+        {"name": "Inactive", "active": false, "components": [{"type": "Needy"}]}]})");
+    StartEngine();
+    auto made = std::make_unique<Container>();
+    made->Bind<Clock>().As<IClock>();
+    Container& c = Container::SetApplication(World(), std::move(made));
+    c.Build();
+    enginetest::LogCapture log;
+    ASSERT_TRUE(engineInstance->Scenes().LoadNow("A")) << engineInstance->Scenes().LastError();
+    Needy* needy = World().Find("/Needs")->GetComponent<Needy>();
+    EXPECT_TRUE(needy->clockAtAwake) << "injected though its Awake asks for nothing";
+    EXPECT_EQ(World().Find("/Inactive")->GetComponent<Needy>()->clock, &c.Resolve<IClock>());
+    // What can't be served is reported with its object, and the rest of the scene still loads.
+    EXPECT_TRUE(log.HasError("/First (Unserved): Nothing is bound as (anonymous namespace)::IName")) << log.errors[0];
+}
+
+TEST_F(ContainerTest, AnOptionalParameterIsNullWhenNothingIsBound) {
+    StartEngine();
+    Container c;
+    c.Bind<Clock>().As<IClock>();
+    c.Build();
+    Maybe m;
+    c.Inject(m);
+    EXPECT_EQ(m.clock, &c.Resolve<IClock>());
+    EXPECT_EQ(m.name, nullptr);
+}
+
+TEST_F(ContainerTest, TwoEnginesHoldTheirOwnApplicationContainers) {
+    StartEngine();
+    engine::World& first = World();
+    Container& a = Container::SetApplication(first, std::make_unique<Container>());
+    {
+        engine::EngineOptions o;
+        o.assetsRoot = assets.Path();
+        o.headless = true;
+        engine::Engine second(o, {});
+        EXPECT_EQ(Container::Application(), nullptr) << "the newer engine has none of its own yet";
+        Container& b = Container::SetApplication(second.GetWorld(), std::make_unique<Container>());
+        EXPECT_EQ(Container::Application(), &b);
+        EXPECT_EQ(first.Context<Container>(), &a);
+    }
+    EXPECT_EQ(Container::Application(), &a);
+}

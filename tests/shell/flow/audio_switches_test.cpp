@@ -1,3 +1,4 @@
+#include "app/composition/GameComposition.h"
 #include "engine/assets/Sprite.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -94,7 +95,7 @@ protected:
         p.store = std::move(s);
         p.audio = std::move(d);
         p.images = std::make_unique<BlankImages>();
-        StartEngine(std::move(p));
+        services::ComposeGame(StartEngine(std::move(p)));
         ASSERT_TRUE(engineInstance->Scenes().LoadNow("Sound")) << engineInstance->Scenes().LastError();
     }
     float Volume(const char* path) { return World().Find(path)->GetComponent<AudioSource>()->volume; }
@@ -125,7 +126,7 @@ TEST_F(AudioSwitches, TheStoredSwitchSetsVolumesAndIconWhenCreated) {
         EXPECT_FLOAT_EQ(Volume("/Sound"), c.volume) << name;
         EXPECT_FLOAT_EQ(Volume("/DollSelection"), c.volume) << name;
         EXPECT_EQ(Icon(), c.icon) << name;
-        EXPECT_EQ(app::AudioS::instance.Get(), World().Find("/Sound")->GetComponent<app::AudioS>()) << name;
+        EXPECT_EQ(app::AudioS::instance(), World().Find("/Sound")->GetComponent<app::AudioS>()) << name;
         EXPECT_EQ(Stored(), c.stored) << name << ": reading stores nothing";
         std::vector<std::string> problems;
         for (const char* path : {"/Sound", "/DollSelection", "/Canvas/BtnMuz"})
@@ -199,7 +200,7 @@ TEST_F(AudioSwitches, ALaterOneLeavesTheInstance) {
     second->btn_muz = World().Find("/Canvas/BtnMuz");
     second->icons = first->icons;
     other->SetActive(true);
-    EXPECT_EQ(app::AudioS::instance.Get(), first);
+    EXPECT_EQ(app::AudioS::instance(), first);
     EXPECT_EQ(second->muz, 0);
 }
 

@@ -1,5 +1,7 @@
 // The "Install" label: the device language through the cross-promotion lookup, and the language notice.
+#include "app/composition/GameComposition.h"
 #include "engine/platform/testing/FakeDeviceInfo.h"
+#include "services/container/Container.h"
 #include "shell/localisation/IndependentTranslationForInstall.h"
 #include "shell/localisation/Localization.h"
 #include "support/EngineFixture.h"
@@ -18,7 +20,7 @@ protected:
         engine::FakeDeviceInfo* raw = device.get();
         engine::Platform p;
         p.device = std::move(device);
-        StartEngine(std::move(p));
+        services::ComposeGame(StartEngine(std::move(p)));
         return raw;
     }
     engine::Text* Label() {
@@ -55,7 +57,7 @@ TEST_F(InstallLabelTest, TranslatesAgainWhenTheLanguageChangesAndWhenItBecomesAc
     engine::Text* label = Label();
     EXPECT_EQ(label->text, "Installer");
     device->Edit().locale = "de_DE";
-    app::Localization::Get().SetCurrentLanguage("de");
+    services::Container::Application()->Resolve<app::Localization>().SetCurrentLanguage("de");
     EXPECT_EQ(label->text, "Installieren");
     label->GetObject()->SetActive(false);
     device->Edit().locale = "it_IT";

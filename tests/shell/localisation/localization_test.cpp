@@ -1,6 +1,8 @@
 // The terms service: language choice from the device, fallbacks, the change notice, bad files.
+#include "app/composition/GameComposition.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/testing/FakeDeviceInfo.h"
+#include "services/container/Container.h"
 #include "shell/localisation/Localization.h"
 #include "shell/localisation/LocalizationIgnore.h"
 #include "support/EngineFixture.h"
@@ -92,10 +94,10 @@ TEST_F(LocalizationEngineTest, TheEnginesLocalisationFollowsTheDeviceAndLivesAcr
     device->Edit().locale = "pt_BR";
     engine::Platform p;
     p.device = std::move(device);
-    StartEngine(std::move(p));
-    Localization& l = Localization::Get();
+    services::Container& game = services::ComposeGame(StartEngine(std::move(p)));
+    Localization& l = game.Resolve<Localization>();
     EXPECT_EQ(l.CurrentLanguage(), "pt");
     ASSERT_TRUE(engineInstance->Scenes().LoadNow("A"));
     Frames(1);
-    EXPECT_EQ(&Localization::Get(), &l);
+    EXPECT_EQ(&game.Resolve<Localization>(), &l);
 }

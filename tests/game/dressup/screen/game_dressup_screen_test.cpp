@@ -17,6 +17,7 @@
 #include "game/items/CatalogueLoader.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/RestoringDollState.h"
+#include "game/support/GameEngine.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
@@ -92,21 +93,17 @@ protected:
         WriteCatalogue(overlay);
         StartEngine();
     }
-    void TearDown() override {
-        GameDressUp::Instance = nullptr;
-        engine.reset();
-    }
+    void TearDown() override { engine.reset(); }
     void StartEngine() {
         Platform p = enginetest::HeadlessPlatform(540, 960);
         ASSERT_TRUE(p.render);
         auto store = std::make_unique<MemoryKeyValueStore>();
         p.store = std::move(store);
-        engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
+        engine = gametest::ComposedGameEngine(std::move(p), data.Path(), overlay.Path());
     }
     GameDressUp& LoadScreen() {
-        GameDressUp::Instance = nullptr;
         EXPECT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
-        GameDressUp* gd = GameDressUp::Instance.Get();
+        GameDressUp* gd = GameDressUp::Instance();
         EXPECT_NE(gd, nullptr);
         gd->_adsService = &ads;
         return *gd;
@@ -114,7 +111,7 @@ protected:
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) engine->Step(1.f / 60);
     }
-    EquippableItem* Item(const std::string& id) { return DressUpCatalogue().FindItem(id); }
+    EquippableItem* Item(const std::string& id) { return gametest::Game<Catalogue>().FindItem(id); }
 
     enginetest::TempDir overlay, data;
     std::unique_ptr<Engine> engine;
@@ -206,9 +203,9 @@ TEST_F(DressUpScreen, RandomUnlockOpensAtMostFourItemsAllFromTheGirlsList) {
 TEST_F(DressUpScreen, ASavedOutfitIsWornAgainByTheDollItsGroupNames) {
     GameDressUp& gd = LoadScreen();
     const int couple = 1;
-    RestoringDollState::Inst().SaveEquipped(couple, {RestoringDollState::Item::FromString("Hair_boy_1/BH2"),
-                                                     RestoringDollState::Item::FromString("Tops_girl_1/T2"),
-                                                     RestoringDollState::Item::FromString("Hair_girl_1/H1")});
+    gametest::Game<RestoringDollState>().SaveEquipped(couple, {RestoringDollState::Item::FromString("Hair_boy_1/BH2"),
+                                                               RestoringDollState::Item::FromString("Tops_girl_1/T2"),
+                                                               RestoringDollState::Item::FromString("Hair_girl_1/H1")});
     gd.BtnPlayFirstCouple();
     EXPECT_TRUE(gd.doll_2->HasItemEquipped(Item("Hair_boy_1/BH2")));
     EXPECT_FALSE(gd.doll_1->HasItemEquipped(Item("Hair_boy_1/BH2")));
@@ -271,6 +268,17 @@ TEST_F(DressUpScreen, TappingAWornPetAsksWithThePetTrashIcon) {
     gd.OnUnequipItemA(true);
     EXPECT_FALSE(gd.doll_1->HasItemEquipped(dog));
     EXPECT_FALSE(gd.popupUnequipQ->ActiveSelf());
+}
+
+TEST_F(DressUpScreen, EveryCreationStartsWithoutACouple) {
+    GameDressUp& first = LoadScreen();
+    EXPECT_EQ(first.current_couple_id(), 9);
+    first.BtnPlayFirstCouple();
+    EXPECT_EQ(first.current_couple_id(), 1);
+    Seconds(0.1f);
+    // Home and back: the new screen has no couple until one is chosen.
+    GameDressUp& again = LoadScreen();
+    EXPECT_EQ(again.current_couple_id(), 9);
 }
 
 TEST_F(DressUpScreen, AnInterstitialIsOfferedOnEveryCreationButTheFirst) {

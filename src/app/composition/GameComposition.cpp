@@ -1,0 +1,126 @@
+#include "app/composition/GameComposition.h"
+
+#include "ads/core/IAdsService.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Device.h"
+#include "game/cities/AirMapManager.h"
+#include "game/cities/CityPanel.h"
+#include "game/couples/DollSelection.h"
+#include "game/couples/ICityChoice.h"
+#include "game/couples/OpenDoll.h"
+#include "game/couples/PodiumManager.h"
+#include "game/couples/TermText.h"
+#include "game/dressup/CamSize.h"
+#include "game/dressup/CheckItemComplect.h"
+#include "game/dressup/ColorChange.h"
+#include "game/dressup/ColorPanelItems.h"
+#include "game/dressup/DollScreenLink.h"
+#include "game/dressup/GameDressUp.h"
+#include "game/dressup/ICityLocks.h"
+#include "game/dressup/ICoupleChoice.h"
+#include "game/dressup/ICouplePortrait.h"
+#include "game/dressup/IRatingPanel.h"
+#include "game/items/CatalogueLoader.h"
+#include "game/items/Doll.h"
+#include "game/items/DressUpContext.h"
+#include "game/persistence/RestoringDollState.h"
+#include "game/portraits/CashImageDoll.h"
+#include "game/portraits/CouplePictureRemaker.h"
+#include "game/portraits/DollImgLoading.h"
+#include "game/portraits/ICoupleCards.h"
+#include "game/progress/Rate.h"
+#include "services/container/Container.h"
+#include "services/container/ScreenHub.h"
+#include "shell/flow/ITutorialStart.h"
+#include "shell/flow/Preloader.h"
+#include "shell/localisation/IndependentTranslationForInstall.h"
+#include "shell/localisation/Localization.h"
+#include "shell/sound/AudioS.h"
+
+#include <memory>
+
+namespace services {
+
+void GameInstaller::Install(Container& container, engine::Engine& engine) {
+    // The terms of the device's language (the language screens may change it).
+    container.Bind<app::Localization>().FromFactory([&engine](Container&) {
+        const auto& device = engine.Facilities().device;
+        return std::make_unique<app::Localization>(engine.GetResources(),
+                                                   device ? device->Facts().locale : std::string("en-US"));
+    });
+    // The packaged catalogue, loaded and checked once per engine.
+    container.Bind<game::Catalogue>().FromFactory(
+        [&engine](Container&) { return game::LoadDressUpCatalogue(engine.GetResources()); });
+    // The outfit store; its unsaved outfit belongs to the couple being dressed.
+    container.Bind<game::RestoringDollState>();
+    // The engine's screens, connected as ConnectScreens says; made at start, so that the first
+    // scene is injected (and its screens joined) before anything in it wakes.
+    container.Bind<ScreenHub>()
+        .FromFactory([](Container&) {
+            auto screens = std::make_unique<ScreenHub>();
+            ConnectScreens(*screens);
+            return screens;
+        })
+        .AtStart();
+    // A doll's equip steps reach the dress-up screen's variant panel, colour control and outfit
+    // checks through the context the dolls receive.
+    container.Bind<game::DollScreenLink>().As<game::IDollScreen>();
+    container.Bind<game::DressUpContext>().FromFactory([](Container& c) {
+        auto context = std::make_unique<game::DressUpContext>();
+        context->screen = &c.Resolve<game::IDollScreen>();
+        return context;
+    });
+    // The tutorial (app::ITutorialStart, which the preloader starts on a first run) is not in this
+    // build: nothing is bound for it.
+}
+
+void GameInstaller::ConnectScreens(ScreenHub& screens) {
+    using namespace game;
+    // The dress-up screen: the couples screen (current couple, start), the city panel (start),
+    // the rating panel (camera), the picture remake (the stored outfit) ask for it.
+    screens.Offer<GameDressUp>();
+    // The couples screen: the dress-up screen resets the couple choice when a couple is left; a card
+    // picture of a couple that is gone takes its card out of the list; the city panel starts the next
+    // choice after a couple starts.
+    screens.Offer<OpenDoll, ICoupleChoice, ICoupleCards>();
+    // The city panel: the couples screen opens and closes it for Go and a card tap, and runs its city
+    // check then, as the dress-up screen does when it goes back to the couples.
+    screens.Offer<CityPanel, ICityChoice, ICityLocks>();
+    // The rating panel: the dress-up screen hides its end controls when it goes back to the couples.
+    screens.Offer<Rate, IRatingPanel>();
+    // The capture camera: the dress-up screen (a new couple) and the rating panel ask for the
+    // couple's picture; a card whose picture file is missing asks its picture remake.
+    screens.Offer<CashImageDoll, ICouplePortrait>();
+    screens.Offer<CouplePictureRemaker>();
+    // The dress-up screen's own panels: a doll's equip steps (DollScreenLink), the item browser and
+    // the rating panel reach the variant panel and the outfit check.
+    screens.Offer<ColorPanelItems>();
+    screens.Offer<CheckItemComplect>();
+    // Single screens that nothing else calls, reachable through their Instance().
+    screens.Offer<CamSize>();
+    screens.Offer<AirMapManager>();
+    screens.Offer<DollSelection>();
+    screens.Offer<app::AudioS>();
+
+    // Components that receive services without being asked for anything: injected with their scene
+    // too (and on waking when made at run time).
+    RegisterInjectable<Doll>();
+    RegisterInjectable<ColorChange>();
+    RegisterInjectable<DollImgLoading>();
+    RegisterInjectable<PodiumManager>();
+    RegisterInjectable<TermText>();
+    RegisterInjectable<app::Preloader>();
+    RegisterInjectable<app::IndependentTranslationForInstall>();
+}
+
+Container& ComposeGame(engine::Engine& engine) {
+    auto made = std::make_unique<Container>();
+    GameInstaller::Install(*made, engine);
+    Container& container = Container::SetApplication(engine.GetWorld(), std::move(made));
+    container.Build();
+    return container;
+}
+
+} // namespace services
