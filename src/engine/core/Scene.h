@@ -77,6 +77,9 @@ public:
     // reverse order; setting null releases the one held now.
     template <class T> void SetContext(std::shared_ptr<T> context);
     template <class T> [[nodiscard]] T* Context() const;
+    // The world's object of type T, default-made the first time it is asked for: state that every
+    // instance of a component shares within one engine (never across engines).
+    template <class T> T& Shared();
 
     // Frame passes, in the order the frame loop calls them.
     void RunStarts();
@@ -114,6 +117,14 @@ template <class T> void World::SetContext(std::shared_ptr<T> context) {
         }
     if (context) _contexts.emplace_back(key, std::move(context));
     old.reset(); // after the slot changed: what goes may look for its successor
+}
+
+template <class T> T& World::Shared() {
+    if (T* held = Context<T>()) return *held;
+    auto made = std::make_shared<T>();
+    T& ref = *made;
+    SetContext<T>(std::move(made));
+    return ref;
 }
 
 template <class T> T* World::Context() const {

@@ -17,6 +17,22 @@
 
 namespace game {
 
+namespace {
+// What the portrait holders of one engine share.
+struct SharedPortrait {
+    std::shared_ptr<CashedImage> cashed;
+    std::string saveFileName;
+};
+SharedPortrait& Shared() {
+    static SharedPortrait outsideAnyEngine; // nothing is captured without an engine
+    engine::World* world = engine::World::Current();
+    return world ? world->Shared<SharedPortrait>() : outsideAnyEngine;
+}
+} // namespace
+
+std::shared_ptr<CashedImage>& CashImageDoll::cashed() { return Shared().cashed; }
+std::string& CashImageDoll::saveFileName() { return Shared().saveFileName; }
+
 using namespace engine;
 
 BV_REFLECT(CashImageDoll) {
@@ -27,7 +43,7 @@ BV_REFLECT(CashImageDoll) {
 }
 
 std::string CashImageDoll::SavePath() {
-    return (std::filesystem::path(Application::PersistentDataPath()) / saveFileName).string();
+    return (std::filesystem::path(Application::PersistentDataPath()) / saveFileName()).string();
 }
 
 void CashImageDoll::Construct(services::ScreenHub& screens) {
@@ -36,7 +52,7 @@ void CashImageDoll::Construct(services::ScreenHub& screens) {
 }
 
 void CashImageDoll::MakePicture(int coupleId) {
-    saveFileName = DollImgLoading::CreateCoupleImagePath(coupleId);
+    saveFileName() = DollImgLoading::CreateCoupleImagePath(coupleId);
     Cash(true);
 }
 
@@ -80,16 +96,16 @@ RenderTexture* CashImageDoll::DrawIntoTarget(int cullingMask) {
 }
 
 void CashImageDoll::Cash(bool saveToDevice) {
-    cashed.reset();
+    cashed().reset();
     auto* cam = GetObject()->GetComponent<Camera>();
     RenderTexture* target = DrawIntoTarget(cam ? cam->cullingMask : 0);
     if (!target) return;
     Engine& engine = Engine::Get();
     IRenderDevice* device = engine.GetRenderer().Device();
-    cashed = std::make_shared<CashedImage>(device->ReadPixels({0, 0, target->Width(), target->Height()}));
+    cashed() = std::make_shared<CashedImage>(device->ReadPixels({0, 0, target->Width(), target->Height()}));
     // The screen is the target between frames; it is what is restored.
     device->SetRenderTarget(nullptr);
-    if (!saveToDevice || saveFileName.empty()) return;
+    if (!saveToDevice || saveFileName().empty()) return;
     const std::string path = SavePath();
     engine.GetRenderer().CaptureToPng(*target, path, [path](bool ok, const std::string& error) {
         if (!ok) Log::Error("CashImageDoll: cannot write '" + path + "': " + error);
@@ -114,12 +130,12 @@ bool CashImageDoll::CashLayerToFile(int layer, const std::string& path, std::fun
 
 bool CashImageDoll::SaveToDevice() {
     IImageCodec* codec = Engine::Get().Facilities().images.get();
-    if (!cashed || !codec || saveFileName.empty()) {
+    if (!cashed() || !codec || saveFileName().empty()) {
         Log::Error("CashImageDoll: nothing to write (no capture, codec or file name)");
         return false;
     }
     std::string error;
-    if (!codec->SavePng(cashed->pixels, SavePath(), error)) {
+    if (!codec->SavePng(cashed()->pixels, SavePath(), error)) {
         Log::Error("CashImageDoll: cannot write '" + SavePath() + "': " + error);
         return false;
     }
@@ -132,12 +148,12 @@ void CashImageDoll::DeleteFromDevice() {
 }
 
 void CashImageDoll::UnCash() {
-    if (!cashed) {
+    if (!cashed()) {
         spr.reset();
         return;
     }
     // The sprite shares the capture instead of copying it.
-    spr = Sprite::FromImage("DollImage", std::shared_ptr<Bitmap>(cashed, &cashed->pixels), 100);
+    spr = Sprite::FromImage("DollImage", std::shared_ptr<Bitmap>(cashed(), &cashed()->pixels), 100);
 }
 
 } // namespace game

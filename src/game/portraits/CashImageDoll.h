@@ -43,10 +43,11 @@ class CashImageDoll : public engine::Component, public ICouplePortrait {
 public:
     enum class Mode { cash = 0, uncash = 1 };
 
-    // Outlives scene changes: the last capture, or null.
-    static inline std::shared_ptr<CashedImage> cashed;
+    // Shared by every holder of one engine and outliving scene changes (kept by the engine's world,
+    // so two engines never share a picture): the last capture, or null.
+    static std::shared_ptr<CashedImage>& cashed();
     // Where the next capture is written: relative to the persistent data folder, or a full path.
-    static inline std::string saveFileName;
+    static std::string& saveFileName();
 
     Mode mode = Mode::cash;
     std::vector<engine::Ref<engine::Image>> images; // display holder: shows the capture

@@ -21,6 +21,15 @@
 
 namespace game {
 
+std::set<int>& CouplePictureRemaker::Asked() {
+    struct AskedCouples {
+        std::set<int> ids;
+    };
+    static AskedCouples outsideAnyEngine;
+    engine::World* world = engine::World::Current();
+    return (world ? world->Shared<AskedCouples>() : outsideAnyEngine).ids;
+}
+
 using namespace engine;
 
 BV_REFLECT(CouplePictureRemaker) {}
@@ -107,7 +116,7 @@ void CouplePictureRemaker::OnDestroy() {
 }
 
 void CouplePictureRemaker::Request(int coupleId) {
-    if (!_asked.insert(coupleId).second) return;
+    if (!Asked().insert(coupleId).second) return;
     _queue.push_back({coupleId, Time::FrameCount()});
 }
 

@@ -42,7 +42,7 @@ public:
     // record, its dolls, the dress-up screen or the capture camera is missing.
     bool Remake(int coupleId);
     // Forgets which couples were asked for: a new run (tests start one per case).
-    static void ForgetAsked() { _asked.clear(); }
+    static void ForgetAsked() { Asked().clear(); }
 
     // Receives the catalogue, the dress-up context and the outfit store, and joins the engine's screens.
     void Construct(services::ScreenHub& screens, Catalogue& catalogue, DressUpContext& context,
@@ -58,7 +58,8 @@ private:
         uint64_t frame = 0; // the frame it was asked in
     };
     std::deque<Ask> _queue;
-    static inline std::set<int> _asked;
+    // The couples asked for once in this engine's run (its world keeps them).
+    static std::set<int>& Asked();
     services::ScreenHub* _screens = nullptr;
     Catalogue* _catalogue = nullptr;
     DressUpContext* _context = nullptr;

@@ -11,17 +11,34 @@ using namespace engine;
 
 BV_REFLECT(DynamicUnloader) { t.Field("lastCheck", &DynamicUnloader::lastCheck, CanBeZero); }
 
+namespace {
+struct UnloaderState {
+    bool needUnload = false;
+    Ref<DynamicUnloader> inst;
+    int releases = 0;
+};
+UnloaderState& State() {
+    static UnloaderState outsideAnyEngine;
+    World* world = World::Current();
+    return world ? world->Shared<UnloaderState>() : outsideAnyEngine;
+}
+} // namespace
+
+bool& DynamicUnloader::needUnload() { return State().needUnload; }
+Ref<DynamicUnloader>& DynamicUnloader::_inst() { return State().inst; }
+int& DynamicUnloader::releases() { return State().releases; }
+
 void DynamicUnloader::Start() {
-    if (_inst) return;
-    _inst = this;
+    if (_inst()) return;
+    _inst() = this;
     World::DontDestroyOnLoad(GetObject());
 }
 
 void DynamicUnloader::Update() {
-    if (Time::TimeSinceStart() > lastCheck + checkDelay && needUnload) {
+    if (Time::TimeSinceStart() > lastCheck + checkDelay && needUnload()) {
         Engine::Get().GetResources().UnloadUnusedAssets();
-        needUnload = false;
-        ++releases;
+        needUnload() = false;
+        ++releases();
     }
 }
 

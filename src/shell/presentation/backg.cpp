@@ -1,9 +1,20 @@
 #include "shell/presentation/backg.h"
 
+#include "engine/core/Scene.h"
+
 namespace app {
 
 BV_REFLECT(backg) {}
 
-void backg::Start() { BG = GetObject(); }
+engine::Ref<engine::Object>& backg::BG() {
+    struct Background {
+        engine::Ref<engine::Object> object;
+    };
+    static Background outsideAnyEngine;
+    engine::World* world = engine::World::Current();
+    return (world ? world->Shared<Background>() : outsideAnyEngine).object;
+}
+
+void backg::Start() { BG() = GetObject(); }
 
 } // namespace app

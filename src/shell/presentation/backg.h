@@ -9,7 +9,8 @@ namespace app {
 class backg : public engine::Component {
     BV_COMPONENT(backg, engine::Component)
 public:
-    static inline engine::Ref<engine::Object> BG;
+    // This engine's current background object (its world keeps it).
+    static engine::Ref<engine::Object>& BG();
 
     void Start() override;
 };

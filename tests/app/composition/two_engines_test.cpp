@@ -12,6 +12,8 @@
 #include "game/items/CatalogueLoader.h"
 #include "game/items/DressUpContext.h"
 #include "game/persistence/RestoringDollState.h"
+#include "game/portraits/CashImageDoll.h"
+#include "game/portraits/DynamicUnloader.h"
 #include "services/container/Container.h"
 #include "services/container/ScreenHub.h"
 #include "shell/localisation/Localization.h"
@@ -69,6 +71,8 @@ TEST(TwoEngines, DoNotShareTheContainerTheGameServicesOrTheScreens) {
     screenA->set_current_couple_id(4);
     a.outfits->AddToSaved("Tops_girl_1/Top_1", 4);
     a.catalogue->FindItem(a.catalogue->ItemEntries().front().identity)->locking = true;
+    game::CashImageDoll::saveFileName() = "DollImage_4";
+    game::DynamicUnloader::ConfirmNeedUnload();
 
     Composed b = Compose(dataB.Path());
     ASSERT_NE(b.container, nullptr);
@@ -86,6 +90,9 @@ TEST(TwoEngines, DoNotShareTheContainerTheGameServicesOrTheScreens) {
     EXPECT_FALSE(b.catalogue->FindItem(b.catalogue->ItemEntries().front().identity)->locking)
         << "a template change of one engine's run is not the other's";
     EXPECT_EQ(game::GameDressUp::Instance(), nullptr) << "the newer engine has no dress-up screen yet";
+    EXPECT_TRUE(game::CashImageDoll::saveFileName().empty()) << "the portrait holders' shared state is per engine";
+    EXPECT_EQ(game::CashImageDoll::cashed(), nullptr);
+    EXPECT_FALSE(game::DynamicUnloader::needUnload());
 
     ASSERT_TRUE(b.engine->Scenes().LoadNow("GameDressUp")) << b.engine->Scenes().LastError();
     b.engine->Step(1.f / 60);
@@ -105,6 +112,7 @@ TEST(TwoEngines, DoNotShareTheContainerTheGameServicesOrTheScreens) {
     EXPECT_EQ(game::GameDressUp::Instance(), screenA);
     EXPECT_EQ(&game::RestoringDollState::Inst(), a.outfits);
     EXPECT_EQ(a.outfits->tempSave.size(), 1u);
+    EXPECT_EQ(game::CashImageDoll::saveFileName(), "DollImage_4");
     a.engine->Step(1.f / 60);
     ASSERT_TRUE(a.engine->Scenes().LoadNow("GameDressUp")) << a.engine->Scenes().LastError();
     a.engine->Step(1.f / 60);

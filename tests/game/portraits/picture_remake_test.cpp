@@ -66,7 +66,7 @@ protected:
         engine = gametest::ComposedGameEngine(std::move(p), data.Path());
     }
     void TearDown() override {
-        CashImageDoll::cashed.reset();
+        CashImageDoll::cashed().reset();
         if (engine) engine->GetRenderer().FinishCaptures();
         engine.reset();
         CouplePictureRemaker::ForgetAsked();

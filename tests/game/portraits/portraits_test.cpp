@@ -62,11 +62,11 @@ protected:
         ASSERT_TRUE(p.render);
         p.store = std::make_unique<MemoryKeyValueStore>();
         services::ComposeGame(StartEngine(std::move(p)));
-        CashImageDoll::cashed.reset();
-        CashImageDoll::saveFileName.clear();
+        CashImageDoll::cashed().reset();
+        CashImageDoll::saveFileName().clear();
     }
     void TearDown() override {
-        CashImageDoll::cashed.reset();
+        CashImageDoll::cashed().reset();
         EngineTest::TearDown();
     }
     static services::ScreenHub& Screens() { return gametest::Game<services::ScreenHub>(); }
@@ -105,10 +105,10 @@ protected:
 
 TEST_F(Portraits, ACaptureIsKeptInMemoryAndWrittenAsAPngOfTheTargetsSize) {
     CashImageDoll* cash = CaptureRig();
-    CashImageDoll::saveFileName = "DollImage_7";
+    CashImageDoll::saveFileName() = "DollImage_7";
     cash->Cash(true);
-    ASSERT_TRUE(CashImageDoll::cashed);
-    const Bitmap& mem = CashImageDoll::cashed->pixels;
+    ASSERT_TRUE(CashImageDoll::cashed());
+    const Bitmap& mem = CashImageDoll::cashed()->pixels;
     EXPECT_EQ(mem.width, 32);
     EXPECT_EQ(mem.Pixel(16, 16)[0], 220);
     EXPECT_EQ(mem.Alpha(1, 1), 0) << "the camera clears to transparent";
@@ -130,7 +130,7 @@ TEST_F(Portraits, TwoCapturesLeaveOneTexture) {
     CashImageDoll* cash = CaptureRig();
     const int before = CashedImage::live;
     cash->Cash(false);
-    std::weak_ptr<CashedImage> first = CashImageDoll::cashed;
+    std::weak_ptr<CashedImage> first = CashImageDoll::cashed();
     cash->Cash(false);
     EXPECT_TRUE(first.expired());
     EXPECT_EQ(CashedImage::live, before + 1);
@@ -140,7 +140,7 @@ TEST_F(Portraits, WithoutAFileNameACaptureStaysInMemory) {
     CashImageDoll* cash = CaptureRig();
     cash->Cash(true);
     WaitForFiles();
-    EXPECT_TRUE(CashImageDoll::cashed);
+    EXPECT_TRUE(CashImageDoll::cashed());
     EXPECT_TRUE(fs::is_empty(data.Path()) || !fs::exists(DataFile("DollImage_")));
 }
 
@@ -161,7 +161,7 @@ TEST_F(Portraits, ADisplayHolderShowsTheLastCaptureAndDropsOnlyItsSprite) {
     img->sprite.reset();
     DestroyImmediate(holder);
     EXPECT_TRUE(spr.expired());
-    EXPECT_TRUE(CashImageDoll::cashed) << "the capture is shared and stays";
+    EXPECT_TRUE(CashImageDoll::cashed()) << "the capture is shared and stays";
 }
 
 TEST_F(Portraits, TheCaptureHolderAnswersTheScreensPictureRequest) {
@@ -292,18 +292,18 @@ TEST_F(Portraits, LazySpritesLoadOnStartAndTheirReleaseIsDeferredAndMerged) {
     EXPECT_FALSE(rc->sprite) << "nothing found: the renderer is left as it was";
     std::weak_ptr<Sprite> kit = ra->sprite;
 
-    DynamicUnloader::needUnload = false;
-    const int releases = DynamicUnloader::releases;
+    DynamicUnloader::needUnload() = false;
+    const int releases = DynamicUnloader::releases();
     Destroy(a);
     Destroy(b);
     Frames(1);
-    EXPECT_TRUE(DynamicUnloader::needUnload) << "the first half second serves no request";
+    EXPECT_TRUE(DynamicUnloader::needUnload()) << "the first half second serves no request";
     EXPECT_FALSE(kit.expired()) << "still cached";
     Frames(30);
-    EXPECT_FALSE(DynamicUnloader::needUnload);
-    EXPECT_EQ(DynamicUnloader::releases, releases + 1) << "two requests, one release";
+    EXPECT_FALSE(DynamicUnloader::needUnload());
+    EXPECT_EQ(DynamicUnloader::releases(), releases + 1) << "two requests, one release";
     EXPECT_TRUE(kit.expired()) << "nothing held the sprite";
-    EXPECT_TRUE(DynamicUnloader::_inst);
+    EXPECT_TRUE(DynamicUnloader::_inst());
 }
 
 // The packaged dress-up screen with the packaged capture camera.
@@ -317,7 +317,7 @@ protected:
         engine = gametest::ComposedGameEngine(std::move(p), data.Path());
     }
     void TearDown() override {
-        CashImageDoll::cashed.reset();
+        CashImageDoll::cashed().reset();
         engine.reset();
     }
     enginetest::TempDir data;

@@ -132,9 +132,9 @@ TEST_F(SceneComponents, SimpleFpsMeterShowsTheRealFrameRateTopLeft) {
 
 TEST_F(SceneComponents, BackgStoresItsObjectWhenItStarts) {
     Load(R"([{"name": "CityPicture", "components": [{"type": "backg"}]}])");
-    EXPECT_EQ(backg::BG.Get(), nullptr) << "set when it starts, not when it is set up";
+    EXPECT_EQ(backg::BG().Get(), nullptr) << "set when it starts, not when it is set up";
     Frames(1);
-    EXPECT_EQ(backg::BG.Get(), Find("/CityPicture"));
+    EXPECT_EQ(backg::BG().Get(), Find("/CityPicture"));
 }
 
 } // namespace
