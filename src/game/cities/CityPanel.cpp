@@ -1,9 +1,15 @@
 #include "game/cities/CityPanel.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/cities/Panel_BG_Rewards.h"
 #include "game/couples/OpenDoll.h"
 #include "game/dressup/GameDressUp.h"
@@ -31,6 +37,9 @@ BV_REFLECT(CityPanel) {
     t.Field("panelBGRewards", &CityPanel::panelBGRewards);
     t.Field("girl_icon", &CityPanel::girl_icon, CanBeNull);
     t.Field("boy_icon", &CityPanel::boy_icon, CanBeNull);
+    t.Field("city_button", &CityPanel::city_button, CanBeNull);
+    t.Field("city_buttons", &CityPanel::city_buttons, CanBeNull);
+    t.Field("reward_entry", &CityPanel::reward_entry, CanBeNull);
     t.Handler("CheckingLockCity", &CityPanel::CheckingLockCity);
     t.Handler("BtnCity", &CityPanel::BtnCity);
     t.Handler("BtnCityAnim", &CityPanel::BtnCityAnim);
@@ -68,6 +77,73 @@ void CityPanel::Awake() {
         };
     }
     if (text_count_play) _authoredPattern = text_count_play->text;
+    BuildCities();
+}
+
+namespace {
+
+// A handler of `component` on `target` called with `arg` when `control` is pressed.
+void Bind(Object* control, Object* target, const char* component, const char* handler, HandlerArg arg) {
+    auto* button = control ? control->GetComponent<Button>() : nullptr;
+    if (!button) return;
+    EventBinding b;
+    b.target = target;
+    b.component = component;
+    b.handler = handler;
+    b.arg = std::move(arg);
+    b.where = control->Path();
+    button->onClick.bindings.push_back(std::move(b));
+}
+
+void ShowSprite(Object* o, const std::shared_ptr<Sprite>& sprite) {
+    if (auto* image = o ? o->GetComponent<Image>() : nullptr) image->sprite = sprite;
+}
+
+} // namespace
+
+void CityPanel::BuildCities() {
+    if (!city_button || !city_buttons) return;
+    const auto cities = DressUpCatalogue().Cities();
+    lock_cityes.clear();
+    city_glow.clear();
+    for (size_t i = 0; i < cities.size(); ++i) {
+        const Catalogue::City& city = cities[i];
+        const int index = static_cast<int>(i);
+        Object* btn = Instantiate(*city_button, city_buttons.Get(), false);
+        btn->SetName("BtnCity" + std::to_string(i));
+        ShowSprite(btn->FindChild("Thumb"), city.item ? city.item->iconSprite : nullptr);
+        Bind(btn, GetObject(), "CityPanel", "BtnCity", city.identity);
+        Bind(btn, GetObject(), "CityPanel", "BtnCityAnim", Ref<Object>(btn));
+        Object* lock = btn->FindChild("Lock");
+        if (i == 0) {
+            // The first city is always open.
+            if (lock) DestroyImmediate(lock);
+            lock = nullptr;
+        } else {
+            Bind(lock, GetObject(), "CityPanel", "BtnLockCity", index);
+        }
+        lock_cityes.emplace_back(lock);
+        city_glow.emplace_back(btn->FindChild("Glow"));
+        btn->SetActive(true);
+    }
+    if (auto* grid = city_buttons->GetComponent<GridLayoutGroup>()) grid->Arrange();
+
+    // Entry k of the strip shows city k + 1, the k-th to open.
+    RectTransform* content = panelBGRewards ? panelBGRewards->contentPanel.Get() : nullptr;
+    if (!reward_entry || !content) return;
+    panelBGRewards->rewards.clear();
+    for (size_t i = 1; i < cities.size(); ++i) {
+        Object* entry = Instantiate(*reward_entry, content->GetObject(), false);
+        entry->SetName("Reward" + std::to_string(i - 1));
+        ShowSprite(entry->FindChild("Thumb"), cities[i].item ? cities[i].item->iconSprite : nullptr);
+        panelBGRewards->rewards.emplace_back(entry->GetComponent<Animator>());
+        entry->SetActive(true);
+    }
+    // The strip's content is as wide as its entries (and a margin), so that it scrolls to the last one.
+    if (auto* row = content->GetObject()->GetComponent<GridLayoutGroup>()) {
+        content->sizeDelta.x = row->cellSize.x * static_cast<float>(panelBGRewards->rewards.size()) + 110;
+        row->Arrange();
+    }
 }
 
 void CityPanel::OnDestroy() {

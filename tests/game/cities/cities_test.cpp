@@ -204,7 +204,9 @@ TEST_F(Cities, OpenedCitiesStayOpenAndCountsPastTheOverlaysAreHarmless) {
     PlayerPrefs::SetInt(keys::global_city_count, 9);
     p.CheckingLockCity(false);
     for (int city = 1; city < 6; ++city) EXPECT_FALSE(Lock(city)->ActiveSelf()) << city;
-    EXPECT_TRUE(log.HasError("no reward entry 5"));
+    const size_t entries = p.panelBGRewards->rewards.size();
+    ASSERT_LT(entries, 9u);
+    EXPECT_TRUE(log.HasError("no reward entry " + std::to_string(entries))) << "one entry per city after the first";
     p.panelBGRewards->ShowNewBGReward(-1); // ignored
 }
 
