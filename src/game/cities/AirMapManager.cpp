@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/cities/CityPanel.h"
+#include "game/cities/MadeControls.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/items/EquippableItem.h"
 #include "game/persistence/Keys.h"
@@ -52,22 +53,6 @@ void AirMapManager::Awake() {
 }
 
 namespace {
-
-void Bind(Object* control, Object* target, const char* component, const char* handler, HandlerArg arg = {}) {
-    auto* button = control ? control->GetComponent<Button>() : nullptr;
-    if (!button || !target) return;
-    EventBinding b;
-    b.target = target;
-    b.component = component;
-    b.handler = handler;
-    b.arg = std::move(arg);
-    b.where = control->Path();
-    button->onClick.bindings.push_back(std::move(b));
-}
-
-void ShowSprite(Object* o, const std::shared_ptr<Sprite>& sprite) {
-    if (auto* image = o ? o->GetComponent<Image>() : nullptr) image->sprite = sprite;
-}
 
 void Named(std::string& text, const std::string& key) {
     for (size_t at = text.find("{city}"); at != std::string::npos; at = text.find("{city}", at))
@@ -110,16 +95,16 @@ void AirMapManager::BuildCities() {
         Object* button = slot->FindChild("BtnCity");
         const auto thumb = city.item ? city.item->iconSprite : nullptr;
         for (Object* picture : {slot->FindChild("Thumb"), button, slot->FindChild("Landing")})
-            ShowSprite(picture, thumb);
+            ShowPicture(picture, thumb);
         if (always) {
             if (Object* lock = slot->FindChild("Lock")) DestroyImmediate(lock);
         } else {
-            Bind(slot, GetObject(), "AirMapManager", "BtnLockCity", slotIndex);
+            BindPress(slot, GetObject(), "AirMapManager", "BtnLockCity", slotIndex);
         }
         if (button) {
             button->SetName(always ? "BtnMilan" : "BtnCity" + std::to_string(slotIndex));
-            Bind(button, GetObject(), "AirMapManager", "BtnCity", "fly_" + city.key);
-            Bind(button, GetObject(), "AirMapManager", "BtnCity_2", i);
+            BindPress(button, GetObject(), "AirMapManager", "BtnCity", "fly_" + city.key);
+            BindPress(button, GetObject(), "AirMapManager", "BtnCity_2", i);
         }
         if (always)
             btn_milan = button;
@@ -132,7 +117,7 @@ void AirMapManager::BuildCities() {
     for (const Made& m : made)
         for (const Made& other : made)
             if (Object* glow = other.button ? other.button->FindChild("Glow") : nullptr)
-                Bind(m.button, glow, "ObjectSwitch", &other == &m ? "Show" : "Hide");
+                BindPress(m.button, glow, "ObjectSwitch", &other == &m ? "Show" : "Hide");
     if (auto* grid = city_slots->GetComponent<GridLayoutGroup>()) grid->Arrange();
 
     // The landing spots and the flights, on the flight panel.

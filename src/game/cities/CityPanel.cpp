@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/cities/MadeControls.h"
 #include "game/cities/Panel_BG_Rewards.h"
 #include "game/couples/OpenDoll.h"
 #include "game/dressup/GameDressUp.h"
@@ -80,27 +81,6 @@ void CityPanel::Awake() {
     BuildCities();
 }
 
-namespace {
-
-// A handler of `component` on `target` called with `arg` when `control` is pressed.
-void Bind(Object* control, Object* target, const char* component, const char* handler, HandlerArg arg) {
-    auto* button = control ? control->GetComponent<Button>() : nullptr;
-    if (!button) return;
-    EventBinding b;
-    b.target = target;
-    b.component = component;
-    b.handler = handler;
-    b.arg = std::move(arg);
-    b.where = control->Path();
-    button->onClick.bindings.push_back(std::move(b));
-}
-
-void ShowSprite(Object* o, const std::shared_ptr<Sprite>& sprite) {
-    if (auto* image = o ? o->GetComponent<Image>() : nullptr) image->sprite = sprite;
-}
-
-} // namespace
-
 void CityPanel::BuildCities() {
     if (!city_button || !city_buttons) return;
     const auto cities = DressUpCatalogue().Cities();
@@ -111,16 +91,16 @@ void CityPanel::BuildCities() {
         const int index = static_cast<int>(i);
         Object* btn = Instantiate(*city_button, city_buttons.Get(), false);
         btn->SetName("BtnCity" + std::to_string(i));
-        ShowSprite(btn->FindChild("Thumb"), city.item ? city.item->iconSprite : nullptr);
-        Bind(btn, GetObject(), "CityPanel", "BtnCity", city.identity);
-        Bind(btn, GetObject(), "CityPanel", "BtnCityAnim", Ref<Object>(btn));
+        ShowPicture(btn->FindChild("Thumb"), city.item ? city.item->iconSprite : nullptr);
+        BindPress(btn, GetObject(), "CityPanel", "BtnCity", city.identity);
+        BindPress(btn, GetObject(), "CityPanel", "BtnCityAnim", Ref<Object>(btn));
         Object* lock = btn->FindChild("Lock");
         if (i == 0) {
             // The first city is always open.
             if (lock) DestroyImmediate(lock);
             lock = nullptr;
         } else {
-            Bind(lock, GetObject(), "CityPanel", "BtnLockCity", index);
+            BindPress(lock, GetObject(), "CityPanel", "BtnLockCity", index);
         }
         lock_cityes.emplace_back(lock);
         city_glow.emplace_back(btn->FindChild("Glow"));
@@ -135,7 +115,7 @@ void CityPanel::BuildCities() {
     for (size_t i = 1; i < cities.size(); ++i) {
         Object* entry = Instantiate(*reward_entry, content->GetObject(), false);
         entry->SetName("Reward" + std::to_string(i - 1));
-        ShowSprite(entry->FindChild("Thumb"), cities[i].item ? cities[i].item->iconSprite : nullptr);
+        ShowPicture(entry->FindChild("Thumb"), cities[i].item ? cities[i].item->iconSprite : nullptr);
         panelBGRewards->rewards.emplace_back(entry->GetComponent<Animator>());
         entry->SetActive(true);
     }
