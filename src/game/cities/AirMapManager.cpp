@@ -1,14 +1,21 @@
 #include "game/cities/AirMapManager.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/cities/CityPanel.h"
+#include "game/cities/MadeControls.h"
+#include "game/items/CatalogueLoader.h"
+#include "game/items/EquippableItem.h"
 #include "game/persistence/Keys.h"
 #include "services/container/ScreenHub.h"
 #include "shell/flow/SceneFlow.h"
@@ -28,6 +35,10 @@ BV_REFLECT(AirMapManager) {
     t.Field("panelCount", &AirMapManager::panelCount);
     t.Field("btn_cityes_lock", &AirMapManager::btn_cityes_lock, CanHaveNullElements);
     t.Field("btn_milan", &AirMapManager::btn_milan, CanBeNull);
+    t.Field("city_slot", &AirMapManager::city_slot, CanBeNull);
+    t.Field("city_slots", &AirMapManager::city_slots, CanBeNull);
+    t.Field("milan_city", &AirMapManager::milan_city, CanBeEmpty);
+    t.Field("flight", &AirMapManager::flight);
     t.Handler("BtnCity", &AirMapManager::BtnCity);
     t.Handler("BtnCity_2", &AirMapManager::BtnCity_2);
     t.Handler("BtnFly", &AirMapManager::BtnFly);
@@ -39,9 +50,118 @@ BV_REFLECT(MoveBgAirplane) { t.Field("pos_x", &MoveBgAirplane::pos_x, CanBeZero 
 
 AirMapManager* AirMapManager::Instance() { return services::CurrentScreen<AirMapManager>(); }
 
-void AirMapManager::Construct(services::ScreenHub& screens) { screens.Join(*this); }
+namespace {
 
-void AirMapManager::Awake() { services::InjectSelf(*this); }
+void Named(std::string& text, const std::string& key) {
+    for (size_t at = text.find("{city}"); at != std::string::npos; at = text.find("{city}", at))
+        text.replace(at, 6, key);
+}
+
+Vec2 Centre(const RectF& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+} // namespace
+
+void AirMapManager::BuildCities() {
+    if (!city_slot || !city_slots) return;
+    if (!_catalogue) return;
+    const auto cities = _catalogue->Cities();
+    struct Made {
+        Object* slot;
+        Object* button;
+        const Catalogue::City* city;
+        int index; // city index
+    };
+    std::vector<Made> made;
+    btn_cityes_lock.clear();
+    // The cities that open on the map first, in city order; the one always open last.
+    std::vector<int> order;
+    int milan = -1;
+    for (size_t i = 0; i < cities.size(); ++i) {
+        if (cities[i].identity == milan_city)
+            milan = static_cast<int>(i);
+        else
+            order.push_back(static_cast<int>(i));
+    }
+    if (!milan_city.empty() && milan < 0)
+        Log::Error("AirMapManager: the catalogue has no city '" + milan_city + "' to keep open");
+    if (milan >= 0) order.push_back(milan);
+    for (const int i : order) {
+        const Catalogue::City& city = cities[static_cast<size_t>(i)];
+        const bool always = i == milan;
+        const int slotIndex = static_cast<int>(btn_cityes_lock.size());
+        Object* slot = Instantiate(*city_slot, city_slots.Get(), false);
+        slot->SetName(always ? "SlotMilan" : "Slot" + std::to_string(slotIndex));
+        Object* button = slot->FindChild("BtnCity");
+        const auto thumb = city.item ? city.item->iconSprite : nullptr;
+        for (Object* picture : {slot->FindChild("Thumb"), button, slot->FindChild("Landing")})
+            ShowPicture(picture, thumb);
+        if (always) {
+            if (Object* lock = slot->FindChild("Lock")) DestroyImmediate(lock);
+        } else {
+            BindPress(slot, GetObject(), "AirMapManager", "BtnLockCity", slotIndex);
+        }
+        if (button) {
+            button->SetName(always ? "BtnMilan" : "BtnCity" + std::to_string(slotIndex));
+            BindPress(button, GetObject(), "AirMapManager", "BtnCity", "fly_" + city.key);
+            BindPress(button, GetObject(), "AirMapManager", "BtnCity_2", i);
+        }
+        if (always)
+            btn_milan = button;
+        else
+            btn_cityes_lock.emplace_back(button);
+        made.push_back({slot, button, &city, i});
+        slot->SetActive(true);
+    }
+    // A tap lights its own city and puts out the others.
+    for (const Made& m : made)
+        for (const Made& other : made)
+            if (Object* glow = other.button ? other.button->FindChild("Glow") : nullptr)
+                BindPress(m.button, glow, "ObjectSwitch", &other == &m ? "Show" : "Hide");
+    if (auto* grid = city_slots->GetComponent<GridLayoutGroup>()) grid->Arrange();
+
+    // The landing spots and the flights, on the flight panel.
+    if (!panel_airmap) return;
+    auto* animator = panel_airmap->GetComponent<Animator>();
+    auto* panelRect = panel_airmap->GetComponent<RectTransform>();
+    int landed = 0;
+    for (const Made& m : made) {
+        Object* landing = m.slot->FindChild("Landing");
+        auto* landingRect = landing ? landing->GetComponent<RectTransform>() : nullptr;
+        if (!landingRect || !panelRect || !animator) continue;
+        const Vec2 at = Centre(landingRect->CanvasRect()) - Centre(panelRect->CanvasRect());
+        landing->SetParent(panel_airmap.Get(), false);
+        landing->SetSiblingIndex(landed++); // under the plane
+        landing->SetName("Dest_" + m.city->key);
+        landingRect->anchorMin = landingRect->anchorMax = landingRect->pivot = {0.5f, 0.5f};
+        landingRect->anchoredPosition = at;
+        AnimatorState state = flight;
+        Named(state.name, m.city->key);
+        for (auto& condition : state.conditions) Named(condition.parameter, m.city->key);
+        for (auto& track : state.clip.tracks) {
+            Named(track.path, m.city->key);
+            if (track.property != "anchoredPosition") continue;
+            Object* mover = track.path.empty() ? panel_airmap.Get() : panel_airmap->FindChild(track.path);
+            auto* moverRect = mover ? mover->GetComponent<RectTransform>() : nullptr;
+            if (!moverRect) continue;
+            const Vec2 from = moverRect->anchoredPosition;
+            for (auto& key : track.keys) {
+                key.value.v[0] = from.x + key.value.v[0] * (at.x - from.x);
+                key.value.v[1] = from.y + key.value.v[1] * (at.y - from.y);
+            }
+        }
+        animator->states.push_back(std::move(state));
+    }
+}
+
+void AirMapManager::Construct(services::ScreenHub& screens, Catalogue& catalogue) {
+    _catalogue = &catalogue;
+    screens.Join(*this);
+}
+
+void AirMapManager::Awake() {
+    services::InjectSelf(*this);
+    BuildCities();
+}
 
 void AirMapManager::Start() {
     const int visits = PlayerPrefs::GetInt(keys::citycont, 0);

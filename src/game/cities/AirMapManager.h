@@ -2,6 +2,7 @@
 // The air map: a second city screen (scene "AirMap") with its own progression. Every start of the
 // screen counts in "citycont"; on every sixth start "citycont" goes and "ci" (cities open on the
 // air map) grows. The chosen flight's animation ends by loading "Podium".
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
@@ -17,6 +18,8 @@ class ScreenHub;
 }
 
 namespace game {
+
+class Catalogue;
 
 class AirMapManager : public engine::Component {
     BV_COMPONENT(AirMapManager, engine::Component)
@@ -39,6 +42,18 @@ public:
     std::vector<engine::Ref<engine::Object>> btn_cityes_lock;
     engine::Ref<engine::Object> btn_milan;
 
+    // Made at set-up from the catalogue's cities. Each city gets a destination from `city_slot` under
+    // `city_slots`: "Slot<i>" holding the button "BtnCity<i>" (filling btn_cityes_lock[i]) for the cities
+    // that open on the map, in city order, then "SlotMilan" holding "BtnMilan" for `milan_city`, which is
+    // always open. The slot's "Landing" moves onto the flight panel as "Dest_<key>", and the flight
+    // panel's animator gets `flight` with "{city}" replaced by the city's key (the state "Fly_<key>" on
+    // the bool "fly_<key>"); in it, the keys of an "anchoredPosition" track are fractions (x, y) of the
+    // way from where the object stands to the landing spot.
+    engine::Ref<engine::Object> city_slot;
+    engine::Ref<engine::Object> city_slots;
+    std::string milan_city;
+    engine::AnimatorState flight;
+
     void BtnCity(std::string name_city_);
     void BtnCity_2(int index_city_);
     void BtnFly();
@@ -46,10 +61,14 @@ public:
     void BtnBack();
 
     // Joins the engine's screens.
-    void Construct(services::ScreenHub& screens);
+    void Construct(services::ScreenHub& screens, Catalogue& catalogue);
 
     void Awake() override;
     void Start() override;
+
+private:
+    void BuildCities();
+    Catalogue* _catalogue = nullptr;
 };
 
 // The air map's backdrop: slides its scroll content left by half a unit per frame until `pos_x`

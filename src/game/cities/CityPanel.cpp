@@ -1,9 +1,16 @@
 #include "game/cities/CityPanel.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/cities/MadeControls.h"
 #include "game/cities/Panel_BG_Rewards.h"
 #include "game/couples/OpenDoll.h"
 #include "game/dressup/GameDressUp.h"
@@ -32,6 +39,9 @@ BV_REFLECT(CityPanel) {
     t.Field("panelBGRewards", &CityPanel::panelBGRewards);
     t.Field("girl_icon", &CityPanel::girl_icon, CanBeNull);
     t.Field("boy_icon", &CityPanel::boy_icon, CanBeNull);
+    t.Field("city_button", &CityPanel::city_button, CanBeNull);
+    t.Field("city_buttons", &CityPanel::city_buttons, CanBeNull);
+    t.Field("reward_entry", &CityPanel::reward_entry, CanBeNull);
     t.Handler("CheckingLockCity", &CityPanel::CheckingLockCity);
     t.Handler("BtnCity", &CityPanel::BtnCity);
     t.Handler("BtnCityAnim", &CityPanel::BtnCityAnim);
@@ -52,6 +62,53 @@ void CityPanel::Construct(services::ScreenHub& screens, Catalogue& catalogue, ap
 void CityPanel::Awake() {
     services::InjectSelf(*this);
     if (text_count_play) _authoredPattern = text_count_play->text;
+    BuildCities();
+}
+
+void CityPanel::BuildCities() {
+    if (!city_button || !city_buttons) return;
+    if (!_catalogue) return;
+    const auto cities = _catalogue->Cities();
+    lock_cityes.clear();
+    city_glow.clear();
+    for (size_t i = 0; i < cities.size(); ++i) {
+        const Catalogue::City& city = cities[i];
+        const int index = static_cast<int>(i);
+        Object* btn = Instantiate(*city_button, city_buttons.Get(), false);
+        btn->SetName("BtnCity" + std::to_string(i));
+        ShowPicture(btn->FindChild("Thumb"), city.item ? city.item->iconSprite : nullptr);
+        BindPress(btn, GetObject(), "CityPanel", "BtnCity", city.identity);
+        BindPress(btn, GetObject(), "CityPanel", "BtnCityAnim", Ref<Object>(btn));
+        Object* lock = btn->FindChild("Lock");
+        if (i == 0) {
+            // The first city is always open.
+            if (lock) DestroyImmediate(lock);
+            lock = nullptr;
+        } else {
+            BindPress(lock, GetObject(), "CityPanel", "BtnLockCity", index);
+        }
+        lock_cityes.emplace_back(lock);
+        city_glow.emplace_back(btn->FindChild("Glow"));
+        btn->SetActive(true);
+    }
+    if (auto* grid = city_buttons->GetComponent<GridLayoutGroup>()) grid->Arrange();
+
+    // Entry k of the strip shows city k + 1, the k-th to open.
+    RectTransform* content = panelBGRewards ? panelBGRewards->contentPanel.Get() : nullptr;
+    if (!reward_entry || !content) return;
+    panelBGRewards->rewards.clear();
+    for (size_t i = 1; i < cities.size(); ++i) {
+        Object* entry = Instantiate(*reward_entry, content->GetObject(), false);
+        entry->SetName("Reward" + std::to_string(i - 1));
+        ShowPicture(entry->FindChild("Thumb"), cities[i].item ? cities[i].item->iconSprite : nullptr);
+        panelBGRewards->rewards.emplace_back(entry->GetComponent<Animator>());
+        entry->SetActive(true);
+    }
+    // The strip's content is as wide as its entries (and a margin), so that it scrolls to the last one.
+    if (auto* row = content->GetObject()->GetComponent<GridLayoutGroup>()) {
+        content->sizeDelta.x = row->cellSize.x * static_cast<float>(panelBGRewards->rewards.size()) + 110;
+        row->Arrange();
+    }
 }
 
 void CityPanel::OnDestroy() {

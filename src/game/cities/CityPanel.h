@@ -54,6 +54,13 @@ public:
     // Without the term, the count text's authored text is the message.
     std::string txtPatern = "Cities/VisitsNeeded";
     engine::Ref<Panel_BG_Rewards> panelBGRewards;
+    // Made at set-up from the catalogue's cities, in city order: one button per city under
+    // `city_buttons` ("BtnCity<i>" from `city_button`, children Glow, Thumb and Lock; the first city has
+    // no lock), and one reward entry per city after the first in the rewards strip ("Reward<i - 1>"
+    // from `reward_entry`). They fill `lock_cityes`, `city_glow` and the strip's `rewards`.
+    engine::Ref<engine::Object> city_button;
+    engine::Ref<engine::Object> city_buttons;
+    engine::Ref<engine::Object> reward_entry;
     // Selection icons that take the chosen dolls' avatars (may be absent).
     engine::Ref<engine::Image> girl_icon;
     engine::Ref<engine::Image> boy_icon;
@@ -86,6 +93,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void BuildCities();
     services::ScreenHub* _screens = nullptr;
     Catalogue* _catalogue = nullptr;
     app::Localization* _l10n = nullptr;

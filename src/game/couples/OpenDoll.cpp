@@ -2,11 +2,15 @@
 // deleting couples.
 #include "game/couples/OpenDoll.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/couples/DataAchives.h"
@@ -14,6 +18,7 @@
 #include "game/couples/DialogDeleteCouple.h"
 #include "game/couples/ICityChoice.h"
 #include "game/couples/PodiumManager.h"
+#include "game/couples/TermText.h"
 #include "game/dressup/GameDressUp.h"
 #include "game/dressup/ICityLocks.h"
 #include "game/items/CatalogueLoader.h"
@@ -35,6 +40,7 @@ using namespace engine;
 BV_REFLECT(OpenDoll) {
     t.Field("girls", &OpenDoll::girls, CanBeEmpty);
     t.Field("boys", &OpenDoll::boys, CanBeEmpty);
+    t.Field("doll_card", &OpenDoll::doll_card, CanBeNull);
     t.Field("couples", &OpenDoll::couples);
     t.Field("scrollGirls", &OpenDoll::scrollGirls);
     t.Field("scrollBoys", &OpenDoll::scrollBoys);
@@ -123,6 +129,82 @@ void OpenDoll::Awake() {
     if ((girls.empty() || boys.empty()) && _catalogue) {
         if (girls.empty()) girls = _catalogue->Girls();
         if (boys.empty()) boys = _catalogue->Boys();
+    }
+    BuildDollLists();
+}
+
+void OpenDoll::BuildDollLists() {
+    if (!doll_card || !_catalogue) return;
+    Catalogue& catalogue = *_catalogue;
+    Resources& resources = Engine::Get().GetResources();
+    struct List {
+        ScrollRect* scroll;
+        std::vector<const Catalogue::DollEntry*> dolls;
+        const char* prefix;
+        bool boys;
+    };
+    const List lists[] = {{scrollGirls.Get(), catalogue.GirlEntries(), "Girl", false},
+                          {scrollBoys.Get(), catalogue.BoyEntries(), "Boy", true}};
+    for (const List& list : lists) {
+        RectTransform* content = list.scroll ? list.scroll->content.Get() : nullptr;
+        if (!content) continue;
+        for (size_t i = 0; i < list.dolls.size(); ++i) {
+            const Catalogue::DollEntry& entry = *list.dolls[i];
+            Object* card = Instantiate(*doll_card, content->GetObject(), false);
+            card->SetName(list.prefix + std::to_string(i));
+            auto* data = card->GetComponent<DataDoll>();
+            if (!data) {
+                Log::Error("OpenDoll: the doll card template '" + doll_card->Name() + "' has no DataDoll");
+                DestroyImmediate(card);
+                return;
+            }
+            // Ids: a girl's is her index, a boy's his index plus one.
+            data->id = static_cast<int>(i) + (list.boys ? 1 : 0);
+            data->gender = list.boys ? "boy" : "girl";
+            data->ageDoll = entry.profile.ageDoll;
+            data->growth_doll = entry.profile.growth_doll;
+            data->hight_doll = entry.profile.hight_doll;
+            Doll* doll = entry.root ? entry.root->GetComponent<Doll>() : nullptr;
+            data->prefab_doll = doll;
+            if (doll) data->ava = doll->ava;
+            const auto named = [&entry](std::string& term) {
+                for (size_t at = term.find("{doll}"); at != std::string::npos; at = term.find("{doll}", at))
+                    term.replace(at, 6, entry.key);
+            };
+            for (std::string* term :
+                 {&data->name_doll, &data->amplua_doll, &data->growth_dollt, &data->hight_dollt, &data->character_doll,
+                  &data->hobbi_doll, &data->music_doll, &data->zodiac_doll, &data->food_doll, &data->pet_doll})
+                named(*term);
+            card->Walk([&](Object& o) {
+                if (auto* label = o.GetComponent<TermText>()) named(label->term);
+            });
+            // The doll whole, as a new game dresses her or him (scripts/make_doll_previews.py).
+            if (Object* ava = card->FindChild("Ava"))
+                if (auto* image = ava->GetComponent<Image>()) {
+                    image->sprite = resources.FindSprite("previews/" + entry.key);
+                    if (!image->sprite) Log::Error("OpenDoll: no picture 'previews/" + entry.key + "' for its card");
+                }
+            if (auto* button = card->GetComponent<Button>()) {
+                EventBinding tap;
+                tap.target = GetObject();
+                tap.component = "OpenDoll";
+                tap.handler = "ShowDataDoll";
+                tap.arg = Ref<Object>(card);
+                tap.where = "the card of " + entry.file;
+                button->onClick.bindings.push_back(std::move(tap));
+            }
+            card->SetActive(true);
+        }
+        // The row is as wide as its cards, so that the list scrolls to the last one.
+        if (auto* row = content->GetObject()->GetComponent<HorizontalLayoutGroup>()) {
+            float width = row->paddingLeft * 2;
+            int shown = 0;
+            for (size_t c = 0; c < content->GetObject()->ChildCount(); ++c)
+                if (auto* rt = content->GetObject()->Child(c)->GetComponent<RectTransform>())
+                    width += rt->sizeDelta.x + (shown++ ? row->spacing : 0);
+            content->sizeDelta.x = width;
+            row->Arrange();
+        }
     }
 }
 

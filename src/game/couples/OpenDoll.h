@@ -56,6 +56,9 @@ public:
     // Doll templates in id order; empty in data: taken from the catalogue.
     std::vector<engine::Ref<Doll>> girls;
     std::vector<engine::Ref<Doll>> boys;
+    // The template of a doll's card in the girls' and boys' lists: made once per catalogue doll at
+    // set-up, named "Girl<i>" / "Boy<i>" in id order. "{doll}" in its terms stands for the doll's key.
+    engine::Ref<engine::Object> doll_card;
 
     // Screen elements.
     engine::Ref<engine::Object> couples;         // the couples list
@@ -141,6 +144,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // One card per catalogue doll in each list, from `doll_card`, with the doll's profile and picture.
+    void BuildDollLists();
     void FillProfile(const DataDoll& data);
     [[nodiscard]] std::string Localised(const std::string& term) const;
     template <class T> [[nodiscard]] T* Screen() const;

@@ -22,6 +22,7 @@ public:
         CheckLists();
         for (const auto& item : _c.ItemEntries()) CheckItem(item);
         CheckDolls();
+        CheckCities();
         return std::move(_problems);
     }
 
@@ -173,6 +174,23 @@ private:
                 if (o.GetComponent<Hidden>() || o.GetComponent<Hiding>())
                     Problem(d.file, object, "Hidden / Hiding on '" + o.Path() + "' have no effect outside an item");
             });
+        }
+    }
+
+    // The city panel and the air map are built from the cities; a city's thumbnail names its flight.
+    void CheckCities() {
+        std::map<std::string, std::string> keys; // thumbnail name -> identity of its first city
+        const std::string file = _c.ListEntries().empty() ? _c.IndexFile() : _c.ListEntries().front().file;
+        for (const auto& city : _c.Cities()) {
+            const std::string object = "city '" + city.identity + "'";
+            if (city.key.empty()) {
+                Problem(file, object, "no icon: its thumbnail shows it on the city panel and names its flight");
+                continue;
+            }
+            if (auto [it, fresh] = keys.emplace(city.key, city.identity); !fresh)
+                Problem(file, object,
+                        "thumbnail '" + city.key + "' already names the city '" + it->second +
+                            "'; each city needs its own (it names the air map's flight)");
         }
     }
 

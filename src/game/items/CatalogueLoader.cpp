@@ -1,6 +1,7 @@
 #include "game/items/CatalogueLoader.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -445,12 +446,40 @@ private:
                 } else {
                     const std::string name = names[i].get<std::string>();
                     entry.file = WithJson(name);
+                    entry.key = Stem(entry.file);
+                    // The doll file is read by a reader of its own, so its problems name it.
+                    JsonReader dr(entry.file, JsonReader::Policy::CollectAll, &_problems);
+                    auto document = dr.Label("");
                     Json doc;
-                    if (ReadJson(r, name, doc))
-                        r.Guard([&] { entry.root = BuildTemplateObject(doc, entry.file, _assets); });
+                    if (ReadJson(dr, name, doc)) {
+                        if (doc.is_object() && doc.contains("profile")) {
+                            auto at = dr.Key("profile");
+                            LoadProfile(dr, doc["profile"], entry.profile);
+                            doc.erase("profile");
+                        }
+                        dr.Guard([&] { entry.root = BuildTemplateObject(doc, entry.file, _assets); });
+                    }
                 }
                 _c._dolls.push_back(std::move(entry));
             }
+        }
+    }
+
+    // {"ageDoll": 8, "growth_doll": 140, "hight_doll": 36}: whole numbers, none below 0.
+    void LoadProfile(JsonReader& r, const Json& j, Catalogue::DollProfile& out) {
+        if (!j.is_object()) return (void)r.Problem("expected {\"ageDoll\", \"growth_doll\", \"hight_doll\"}");
+        Keys(r, j, {"ageDoll", "growth_doll", "hight_doll"});
+        const std::pair<const char*, int*> fields[] = {
+            {"ageDoll", &out.ageDoll}, {"growth_doll", &out.growth_doll}, {"hight_doll", &out.hight_doll}};
+        for (const auto& [key, value] : fields) {
+            if (!j.contains(key)) continue;
+            auto at = r.Key(key);
+            const Json& v = j[key];
+            if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1000) {
+                r.Problem("expected a whole number from 0 to 1000");
+                continue;
+            }
+            *value = v.get<int>();
         }
     }
 
@@ -510,6 +539,38 @@ Doll* Catalogue::Girl(int girlId) const {
 Doll* Catalogue::Boy(int boyId) const {
     const auto boys = Boys();
     return boyId >= 1 && boyId <= static_cast<int>(boys.size()) ? boys[static_cast<size_t>(boyId - 1)].Get() : nullptr;
+}
+
+std::vector<const Catalogue::DollEntry*> Catalogue::GirlEntries() const {
+    std::vector<const DollEntry*> out;
+    for (const auto& d : _dolls)
+        if (!d.boy) out.push_back(&d);
+    return out;
+}
+
+std::vector<const Catalogue::DollEntry*> Catalogue::BoyEntries() const {
+    std::vector<const DollEntry*> out;
+    for (const auto& d : _dolls)
+        if (d.boy) out.push_back(&d);
+    return out;
+}
+
+std::vector<Catalogue::City> Catalogue::Cities() const {
+    std::vector<City> out;
+    if (_lists.empty() || !_lists.front().root) return out;
+    const auto* list = _lists.front().root->GetComponent<EquippableItemGroupList>();
+    if (!list) return out;
+    for (const auto& group : list->groups) {
+        if (!group) continue;
+        for (const auto& item : group->items) {
+            if (!item) continue;
+            const auto& slots = item->neededSlots;
+            if (std::find(slots.begin(), slots.end(), Slot::BackgroundPicture) == slots.end()) continue;
+            City city{ItemIdentity(*group, *item), item->iconSprite ? Stem(item->iconSprite->name) : "", item};
+            out.push_back(std::move(city));
+        }
+    }
+    return out;
 }
 
 bool Catalogue::FailedToLoad(const Object* o) const {

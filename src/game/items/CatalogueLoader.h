@@ -39,10 +39,26 @@ public:
         std::string identity; // "GROUP/ITEM"
         std::unique_ptr<engine::Object> root;
     };
+    // The numbers of a doll's profile card, from the "profile" of the doll's file. Its texts are the
+    // terms named after the doll's key ("Doll/girl_1/name").
+    struct DollProfile {
+        int ageDoll = 0;
+        int growth_doll = 0; // height, cm
+        int hight_doll = 0;  // shoe size
+    };
     struct DollEntry {
         std::string file;
+        std::string key; // the file's name without folder and ".json": names the doll's terms and pictures
         bool boy = false;
+        DollProfile profile;
         std::unique_ptr<engine::Object> root;
+    };
+    // A city: a background item (slot BackgroundPicture) of the girl's list, in list order; its index
+    // in Cities() is the city index the counters and the rewards strip count in.
+    struct City {
+        std::string identity; // "Cities_girl_1/City_1_paris"
+        std::string key;      // the name of its thumbnail sprite ("paris"), which names its flight
+        engine::Ref<EquippableItem> item;
     };
 
     // Loads `index` (default "catalogue/catalogue.json") and everything it names.
@@ -59,6 +75,10 @@ public:
     // The template of girl id `girlId` / boy id `boyId` by those rules; null for an id the catalogue lacks.
     [[nodiscard]] Doll* Girl(int girlId) const;
     [[nodiscard]] Doll* Boy(int boyId) const;
+    // The entries behind Girls() and Boys(), in the same order (for the profile cards).
+    [[nodiscard]] std::vector<const DollEntry*> GirlEntries() const;
+    [[nodiscard]] std::vector<const DollEntry*> BoyEntries() const;
+    [[nodiscard]] std::vector<City> Cities() const;
     // Items a new couple wears, as the index names them.
     [[nodiscard]] const std::vector<engine::Ref<EquippableItem>>& EquippedByDefault() const {
         return _equippedByDefault;

@@ -1,7 +1,9 @@
 #include "UiFixture.h"
+#include "engine/ui/GridLayoutGroup.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -241,4 +243,43 @@ TEST_F(Layout, RectFromSceneFile) {
     ASSERT_TRUE(engineInstance->Scenes().LoadNow("Ui")) << engineInstance->Scenes().LastError();
     auto* bar = World().Find("/Canvas/TopBar")->GetComponent<RectTransform>();
     ExpectRect(bar->CanvasRect(), {20, 2400 - 20 - 160, 1040, 160}, "top bar on a tall phone");
+}
+
+// Cells fill rows from the top in sibling order; the rows and a short last row stand centred; a staggered
+// grid alternates full and one-short rows; hidden children take no cell.
+TEST_F(Layout, GridLinesUpActiveChildrenInCentredRows) {
+    struct Case {
+        const char* name;
+        int columns, children;
+        bool stagger;
+        std::vector<Vec2> expected; // centres relative to the grid's centre
+    };
+    const Case cases[] = {
+        {"two full rows", 2, 4, false, {{-50, 40}, {50, 40}, {-50, -40}, {50, -40}}},
+        {"short last row centred", 3, 4, false, {{-100, 40}, {0, 40}, {100, 40}, {0, -40}}},
+        {"honeycomb", 3, 6, true, {{-100, 80}, {0, 80}, {100, 80}, {-50, 0}, {50, 0}, {0, -80}}},
+        {"one column", 1, 2, true, {{0, 40}, {0, -40}}},
+        {"nothing to lay out", 2, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWithCanvas();
+        RectTransform* grid = AddRect("Grid", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600});
+        auto* layout = grid->GetObject()->AddComponent<GridLayoutGroup>();
+        layout->columns = c.columns;
+        layout->cellSize = {100, 80};
+        layout->stagger = c.stagger;
+        Object::Create("Hidden", grid->GetObject())->SetActive(false);
+        std::vector<RectTransform*> cells;
+        for (int i = 0; i < c.children; ++i)
+            cells.push_back(AddRect("Cell", grid->GetObject(), {0, 0}, {0, 0}, {7, 7}, {90, 70}, {0, 0}));
+        layout->Arrange();
+        const RectF g = grid->CanvasRect();
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const RectF r = cells[i]->CanvasRect();
+            EXPECT_NEAR(r.x + r.w / 2 - (g.x + g.w / 2), c.expected[i].x, 1e-3f) << i;
+            EXPECT_NEAR(r.y + r.h / 2 - (g.y + g.h / 2), c.expected[i].y, 1e-3f) << i;
+            EXPECT_EQ(r.w, 90) << "a cell keeps its child's size";
+        }
+    }
 }

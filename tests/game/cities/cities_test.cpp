@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -199,7 +200,9 @@ TEST_F(Cities, OpenedCitiesStayOpenAndCountsPastTheOverlaysAreHarmless) {
     PlayerPrefs::SetInt(keys::global_city_count, 9);
     p.CheckingLockCity(false);
     for (int city = 1; city < 6; ++city) EXPECT_FALSE(Lock(city)->ActiveSelf()) << city;
-    EXPECT_TRUE(log.HasError("no reward entry 5"));
+    const size_t entries = p.panelBGRewards->rewards.size();
+    ASSERT_LT(entries, 9u);
+    EXPECT_TRUE(log.HasError("no reward entry " + std::to_string(entries))) << "one entry per city after the first";
     p.panelBGRewards->ShowNewBGReward(-1); // ignored
 }
 
@@ -416,3 +419,84 @@ TEST_F(Cities, AirMapFillsTheScreenAndKeepsCitiesClearOfTheTopBar) {
 }
 
 } // namespace
+
+// The panel is made from the catalogue's cities: a button per city in city order that picks that city, a lock on
+// every city but the first that explains that city, and a reward entry per city after the first showing it.
+TEST_F(Cities, ThePanelHasAButtonPerCatalogueCityAndARewardPerCityThatOpens) {
+    CityPanel& p = OpenPanel();
+    const auto cities = gametest::Game<Catalogue>().Cities();
+    ASSERT_GE(cities.size(), 2u);
+    ASSERT_EQ(p.lock_cityes.size(), cities.size());
+    ASSERT_EQ(p.city_glow.size(), cities.size());
+    ASSERT_EQ(p.panelBGRewards->rewards.size(), cities.size() - 1);
+    EXPECT_EQ(p.lock_cityes[0].Get(), nullptr) << "the first city is always open";
+    for (size_t i = 0; i < cities.size(); ++i) {
+        SCOPED_TRACE(cities[i].identity);
+        Object* button = p.city_buttons->Child(i);
+        EXPECT_EQ(button->Name(), "BtnCity" + std::to_string(i));
+        EXPECT_EQ(button->FindChild("Thumb")->GetComponent<Image>()->sprite, cities[i].item->iconSprite);
+        button->GetComponent<Button>()->onClick.Invoke();
+        EXPECT_EQ(p.select_bg.Get(), cities[i].item->GetObject());
+        EXPECT_TRUE(p.city_glow[i]->ActiveSelf());
+        if (i == 0) continue;
+        PlayerPrefs::SetInt(keys::global_city_count, static_cast<int>(i) - 1);
+        PlayerPrefs::SetInt(keys::citycont, 2);
+        p.lock_cityes[i]->GetComponent<Button>()->onClick.Invoke();
+        EXPECT_EQ(p.text_count_play->text, "Play 3 more times to open this city!") << "the lock names its city";
+        auto* thumb = Reward(static_cast<int>(i) - 1)->GetObject()->FindChild("Thumb");
+        EXPECT_EQ(thumb->GetComponent<Image>()->sprite, cities[i].item->iconSprite);
+    }
+}
+
+// The air map is made from the catalogue's cities: a destination per city, the always-open one last, each button
+// flying to its own city with the jury show's city index, a landing spot where the button is, and a flight that
+// ends on it.
+TEST_F(Cities, TheAirMapHasADestinationAndAFlightPerCatalogueCity) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("AirMap")) << engine->Scenes().LastError();
+    Frames(1);
+    AirMapManager& air = *AirMapManager::Instance();
+    const auto cities = gametest::Game<Catalogue>().Cities();
+    ASSERT_EQ(air.btn_cityes_lock.size() + 1, cities.size());
+    auto* animator = air.panel_airmap->GetComponent<Animator>();
+    size_t slot = 0;
+    for (size_t i = 0; i < cities.size(); ++i) {
+        const auto& city = cities[i];
+        SCOPED_TRACE(city.identity);
+        const bool always = city.identity == air.milan_city;
+        Object* button = always ? air.btn_milan.Get() : air.btn_cityes_lock[slot++].Get();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Name(), always ? std::string("BtnMilan") : "BtnCity" + std::to_string(slot - 1));
+        button->SetActive(true);
+        button->GetComponent<Button>()->onClick.Invoke();
+        EXPECT_EQ(air.name_city, "fly_" + city.key);
+        EXPECT_EQ(AirMapManager::index_city, static_cast<int>(i));
+        EXPECT_TRUE(button->FindChild("Glow")->ActiveSelf());
+
+        Object* landing = air.panel_airmap->FindChild("Dest_" + city.key);
+        ASSERT_NE(landing, nullptr);
+        const RectF at = landing->GetComponent<RectTransform>()->ScreenRect();
+        const RectF pressed = button->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_NEAR(at.x, pressed.x, 0.5f);
+        EXPECT_NEAR(at.y, pressed.y, 0.5f);
+        const AnimatorState* flight = nullptr;
+        for (const auto& s : animator->states)
+            if (s.name == "Fly_" + city.key) flight = &s;
+        ASSERT_NE(flight, nullptr);
+        ASSERT_EQ(flight->conditions.size(), 1u);
+        EXPECT_EQ(flight->conditions[0].parameter, "fly_" + city.key);
+        const Vec2 end = landing->GetComponent<RectTransform>()->anchoredPosition;
+        bool landed = false;
+        for (const auto& track : flight->clip.tracks)
+            if (track.path == "Plane" && track.property == "anchoredPosition") {
+                EXPECT_NEAR(track.keys.back().value.v[0], end.x, 1e-3f);
+                EXPECT_NEAR(track.keys.back().value.v[1], end.y, 1e-3f);
+                landed = true;
+            }
+        EXPECT_TRUE(landed) << "the plane flies to the landing spot";
+    }
+    EXPECT_EQ(air.btn_milan->Parent(), air.city_slots->Child(air.city_slots->ChildCount() - 1))
+        << "the city that is always open comes last";
+    EXPECT_LT(air.panel_airmap->FindChild("Dest_" + cities[0].key)->SiblingIndex(),
+              air.panel_airmap->FindChild("Plane")->SiblingIndex())
+        << "the plane flies over the landing spots";
+}

@@ -38,6 +38,7 @@
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -51,7 +52,14 @@ using namespace game;
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-const char* const kLanguages[] = {"en", "es", "de", "ru"};
+// The languages every text is checked in: all the packaged ones, which hold at least these.
+const char* const kKnownLanguages[] = {"en", "es", "de", "ru"};
+std::vector<std::string> Languages() {
+    std::vector<std::string> all = gametest::Game<app::Localization>().Languages();
+    for (const char* known : kKnownLanguages)
+        EXPECT_NE(std::find(all.begin(), all.end(), known), all.end()) << known << " is packaged";
+    return all;
+}
 
 // The name of the couples template's root, which the dress-up scene holds under its couple panel.
 constexpr const char* kScreenName = "Couples";
@@ -314,6 +322,52 @@ TEST_F(CouplesScreen, ProfileWindowShowsEveryFieldInTheCurrentLanguage) {
     EXPECT_EQ(Find("Profile/Card/LabelPet")->GetComponent<Text>()->text, "Haustier:");
 }
 
+// Each list holds one card per catalogue doll in id order, named as before, with the doll's profile, template,
+// picture and terms; a tap on a card opens its own profile.
+TEST_F(CouplesScreen, EachCardShowsItsCatalogueDoll) {
+    OpenDoll& od = LoadScreen();
+    Catalogue& catalogue = gametest::Game<Catalogue>();
+    struct List {
+        const char* content;
+        const char* prefix;
+        std::vector<const Catalogue::DollEntry*> dolls;
+        int firstId;
+    };
+    const List lists[] = {{"ScrollGirls/Viewport/Content", "Girl", catalogue.GirlEntries(), 0},
+                          {"ScrollBoys/Viewport/Content", "Boy", catalogue.BoyEntries(), 1}};
+    for (const List& list : lists) {
+        Object* content = Find(list.content);
+        ASSERT_EQ(content->ChildCount(), list.dolls.size());
+        ASSERT_GE(list.dolls.size(), 4u);
+        for (size_t i = 0; i < list.dolls.size(); ++i) {
+            const Catalogue::DollEntry& doll = *list.dolls[i];
+            SCOPED_TRACE(doll.file);
+            Object* card = content->Child(i);
+            EXPECT_EQ(card->Name(), list.prefix + std::to_string(i));
+            const DataDoll& d = *card->GetComponent<DataDoll>();
+            EXPECT_EQ(d.id, static_cast<int>(i) + list.firstId);
+            EXPECT_EQ(d.IsBoy(), list.firstId == 1);
+            const Doll* expected = list.firstId ? catalogue.Boy(d.id) : catalogue.Girl(d.id);
+            EXPECT_EQ(d.prefab_doll.Get(), expected);
+            EXPECT_EQ(d.ava, expected->ava);
+            EXPECT_GT(d.ageDoll, 0) << "every packaged doll has a profile";
+            EXPECT_EQ(d.ageDoll, doll.profile.ageDoll);
+            EXPECT_EQ(d.growth_doll, doll.profile.growth_doll);
+            EXPECT_EQ(d.hight_doll, doll.profile.hight_doll);
+            EXPECT_EQ(d.name_doll, "Doll/" + doll.key + "/name");
+            EXPECT_EQ(card->FindChild("Name")->GetComponent<TermText>()->term, "Doll/" + doll.key + "/name");
+            EXPECT_EQ(SpriteOf(card->FindChild("Ava")->GetComponent<Image>()), "previews/" + doll.key);
+            card->GetComponent<Button>()->onClick.Invoke();
+            EXPECT_EQ(od.datadoll.Get(), &d);
+            od.No();
+        }
+        // The row is as wide as its cards: the list scrolls to the last one.
+        const RectF row = content->GetComponent<RectTransform>()->ScreenRect();
+        const RectF last = content->Child(content->ChildCount() - 1)->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_LE(last.x + last.w, row.x + row.w + 0.5f);
+    }
+}
+
 // Every doll's profile has every term in every language, and each text fits its box there.
 TEST_F(CouplesScreen, EveryProfileIsTranslatedAndFitsItsBoxes) {
     OpenDoll& od = LoadScreen();
@@ -324,10 +378,10 @@ TEST_F(CouplesScreen, EveryProfileIsTranslatedAndFitsItsBoxes) {
         for (size_t i = 0; Object* e = Find(std::string(list) + "/Viewport/Content")->Child(i); ++i)
             entries.push_back(e);
     ASSERT_EQ(entries.size(), gametest::Game<Catalogue>().Girls().size() + gametest::Game<Catalogue>().Boys().size());
-    for (const char* lang : kLanguages) {
+    for (const std::string& lang : Languages()) {
         l10n.SetCurrentLanguage(lang);
         for (Object* entry : entries) {
-            SCOPED_TRACE(std::string(lang) + " " + entry->Name());
+            SCOPED_TRACE(lang + " " + entry->Name());
             const DataDoll& d = *entry->GetComponent<DataDoll>();
             od.BtnIconPerson(entry->GetComponentInParent<ScrollRect>());
             for (const std::string* term :
@@ -383,10 +437,10 @@ TEST_F(CouplesScreen, EveryFixedLabelIsTranslatedAndFitsItsBox) {
         bool held = false;
         for (TermText* t : labels) held = held || t->term == panel.mustHold;
         EXPECT_TRUE(held) << panel.mustHold;
-        for (const char* lang : kLanguages) {
+        for (const std::string& lang : Languages()) {
             l10n.SetCurrentLanguage(lang);
             for (TermText* label : labels) {
-                SCOPED_TRACE(std::string(lang) + " " + label->term);
+                SCOPED_TRACE(lang + " " + label->term);
                 EXPECT_TRUE(l10n.Term(label->term).has_value());
                 label->Refresh(); // a hidden label follows the language when it shows
                 Text* t = label->GetObject()->GetComponent<Text>();

@@ -235,6 +235,24 @@ TEST_F(CatalogueLoading, ReportsEachAuthoringProblemOnOneLine) {
         {"number beyond the reader", "catalogue/boy_1.json",
          boyList(R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [33], "value": 1e999 } ] })"),
          "catalogue/boy_1.json: line 1, column 227: not valid JSON (number overflow parsing '1e999')"},
+        {"profile number below 0", "dolls/boy.json",
+         R"({ "name": "Boy", "tag": "PlayerMan", "profile": { "ageDoll": -1 },
+              "components": [ { "type": "Doll", "ava": "kit/a" } ] })",
+         "dolls/boy.json: profile/ageDoll: expected a whole number from 0 to 1000"},
+        {"unknown profile key", "dolls/boy.json",
+         R"({ "name": "Boy", "tag": "PlayerMan", "profile": { "age": 9 },
+              "components": [ { "type": "Doll", "ava": "kit/a" } ] })",
+         "dolls/boy.json: profile: unknown key 'age'"},
+        {"city without a thumbnail", "catalogue/girl.json",
+         R"({ "icon": "kit/b", "groups": [ { "name": "Cities_girl_1", "items": [
+              { "name": "City_1", "slots": ["BackgroundPicture"], "art": "kit/a" } ] } ] })",
+         "catalogue/girl.json: city 'Cities_girl_1/City_1': no icon"},
+        {"two cities with one thumbnail", "catalogue/girl.json",
+         R"({ "icon": "kit/b", "groups": [ { "name": "Cities_girl_1", "items": [
+              { "name": "City_1", "slots": ["BackgroundPicture"], "icon": "kit/a" },
+              { "name": "City_2", "slots": ["BackgroundPicture"], "icon": "kit/a" } ] } ] })",
+         "catalogue/girl.json: city 'Cities_girl_1/City_2': thumbnail 'a' already names the city "
+         "'Cities_girl_1/City_1'"},
         {"fewer lists than boys", "catalogue/catalogue.json",
          R"({ "lists": ["catalogue/girl.json", "catalogue/boy_1.json"],
               "dolls": { "girls": ["dolls/girl.json"], "boys": ["dolls/boy.json", "dolls/boy.json"] } })",
@@ -283,6 +301,44 @@ TEST_F(CatalogueLoading, EachFlagSetsTheItemFieldOfItsName) {
         for (const auto& [other, otherMember] : flags)
             EXPECT_EQ(item->*otherMember, std::string_view(other) == name) << other;
     }
+}
+
+// A doll file's profile gives the numbers of its card and its file name the key of its terms; the cities
+// are the background items of the girl's list, in list order, each named by its thumbnail.
+TEST_F(CatalogueLoading, DollProfilesAndCitiesComeFromTheirEntries) {
+    assets.Write("dolls/girl.json", R"({ "name": "Girl", "tag": "PlayerGirl",
+        "profile": { "ageDoll": 8, "growth_doll": 140, "hight_doll": 36 },
+        "components": [ { "type": "Doll", "ava": "kit/a" } ] })");
+    assets.Write("catalogue/catalogue.json", R"({ "lists": ["catalogue/girl.json", "catalogue/boy_1.json"],
+        "dolls": { "girls": ["dolls/girl.json"], "boys": ["dolls/boy.json"] } })");
+    assets.Write("catalogue/girl.json", R"({ "icon": "kit/b",
+      "groupLook": { "icon": "kit/a", "bg": "kit/a", "bgSelected": "kit/b", "itemBg": "kit/a", "itemBgEquipped": "kit/b" },
+      "groups": [
+        { "name": "Hair_girl_1", "items": [ { "name": "Hair_1", "slots": ["Girl_Hair"], "art": "kit/a" } ] },
+        { "name": "Eyes_girl_1", "items": [ { "name": "Eyes_1", "slots": ["Girl_Eyes"], "art": "kit/a" } ] },
+        { "name": "Cities_girl_1", "items": [
+            { "name": "City_1_b", "slots": ["BackgroundPicture"], "icon": "kit/b" },
+            { "name": "Hat", "slots": ["Girl_Hat"], "art": "kit/a" },
+            { "name": "City_2_a", "slots": [0], "icon": "kit/a" } ] } ] })");
+    Start();
+    LoadCatalogue(false);
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+    const auto girls = catalogue->GirlEntries();
+    ASSERT_EQ(girls.size(), 1u);
+    EXPECT_EQ(girls[0]->key, "girl");
+    EXPECT_EQ(girls[0]->profile.ageDoll, 8);
+    EXPECT_EQ(girls[0]->profile.growth_doll, 140);
+    EXPECT_EQ(girls[0]->profile.hight_doll, 36);
+    EXPECT_EQ(girls[0]->root->GetComponent<Doll>(), catalogue->Girl(0)) << "the profile is no object key";
+    const auto boys = catalogue->BoyEntries();
+    ASSERT_EQ(boys.size(), 1u);
+    EXPECT_EQ(boys[0]->profile.ageDoll, 0) << "no profile: zeros";
+    const auto cities = catalogue->Cities();
+    ASSERT_EQ(cities.size(), 2u);
+    EXPECT_EQ(cities[0].identity, "Cities_girl_1/City_1_b");
+    EXPECT_EQ(cities[0].key, "b");
+    EXPECT_EQ(cities[1].identity, "Cities_girl_1/City_2_a");
+    EXPECT_EQ(cities[1].item.Get(), catalogue->FindItem("Cities_girl_1/City_2_a"));
 }
 
 TEST_F(CatalogueLoading, AMissingListFileKeepsTheOtherListsInTheirPlaces) {
