@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -184,7 +185,16 @@ void AirMapManager::BtnCity(std::string name_city_) {
     btn_fly->SetActive(true);
 }
 
-void AirMapManager::BtnCity_2(int index_city_) { index_city = index_city_; }
+int& AirMapManager::index_city() {
+    struct JuryCity {
+        int index = 0;
+    };
+    static JuryCity outsideAnyEngine;
+    World* world = World::Current();
+    return (world ? world->Shared<JuryCity>() : outsideAnyEngine).index;
+}
+
+void AirMapManager::BtnCity_2(int index_city_) { index_city() = index_city_; }
 
 void AirMapManager::BtnFly() {
     if (panel_pressa) panel_pressa->SetActive(false);

@@ -27,7 +27,8 @@ public:
     // The air map of the current engine, or null.
     [[nodiscard]] static AirMapManager* Instance();
     // The jury show's background, by city index; written by BtnCity_2, read by the jury show.
-    static inline int index_city = 0;
+    // One per engine (its world keeps it).
+    static int& index_city();
 
     // The animator bool of the chosen flight.
     std::string name_city;

@@ -48,10 +48,12 @@ class DressUpContext;
 class TouchScreen;
 
 // The lock manager's selection as the browser sees it: the group whose item buttons are drawn and the
-// object a reward unlock targets. The lock manager reads and writes the same state.
+// object a reward unlock targets. The lock manager reads and writes the same state, one per engine
+// (its world keeps it).
 struct LockSelection {
-    static inline int index_group = 0;
-    static inline engine::Ref<engine::Object> curent_Gameobject;
+    int index_group = 0;
+    engine::Ref<engine::Object> curent_Gameobject;
+    static LockSelection& Current();
 };
 
 // Record on every group button: the group holds a newly unlocked item at index ItemUnlock.

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -19,6 +20,12 @@
 #include <random>
 
 namespace game {
+
+LockSelection& LockSelection::Current() {
+    static LockSelection outsideAnyEngine;
+    engine::World* world = engine::World::Current();
+    return world ? world->Shared<LockSelection>() : outsideAnyEngine;
+}
 
 using namespace engine;
 
@@ -134,7 +141,7 @@ void GameDressUp::RefreshSelectedGroupButtons() {
 }
 
 void GameDressUp::SelectItemGroup(int groupIndex) {
-    LockSelection::index_group = groupIndex;
+    LockSelection::Current().index_group = groupIndex;
     selectedItemGroupIndex = groupIndex;
     if (viewedItemGroups.empty()) return;
     const int clamped = std::min(groupIndex, static_cast<int>(viewedItemGroups.size()) - 1);
@@ -178,7 +185,7 @@ void GameDressUp::PopulateItemsButtons() {
 std::string GameDressUp::UnlockKey(const Object& button) {
     const Object* c3 = button.Child(3);
     return (c3 ? c3->Name() : std::string()) + "_doll_" + std::to_string(PlayerPrefs::GetInt(keys::is_active_doll, 0)) +
-           "group_index" + std::to_string(LockSelection::index_group);
+           "group_index" + std::to_string(LockSelection::Current().index_group);
 }
 
 void GameDressUp::UpdateItemBtnImage(Object& button, EquippableItem& item) {
@@ -267,7 +274,7 @@ void GameDressUp::OnItemGroupBtnPressed(Object* btnItemGroup) {
         if (unlock && unlock->unlock && unlock->ItemUnlock >= 0 &&
             unlock->ItemUnlock < static_cast<int>(btnItems.size())) {
             Object* itemButton = btnItems[static_cast<size_t>(unlock->ItemUnlock)].Get();
-            LockSelection::curent_Gameobject = itemButton ? itemButton->Child(0) : nullptr;
+            LockSelection::Current().curent_Gameobject = itemButton ? itemButton->Child(0) : nullptr;
             SetChildActive(itemButton, 2, true);
             clearItems = true;
         }

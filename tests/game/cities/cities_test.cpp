@@ -359,9 +359,9 @@ TEST_F(Cities, AirMapLockMessagesFlightAndBackdrop) {
     EXPECT_FLOAT_EQ(content->anchoredPosition.x, -0.5f);
     EXPECT_FLOAT_EQ(content->anchoredPosition.y, y);
 
-    AirMapManager::index_city = 0;
+    AirMapManager::index_city() = 0;
     air.BtnCity_2(2);
-    EXPECT_EQ(AirMapManager::index_city, 2);
+    EXPECT_EQ(AirMapManager::index_city(), 2);
     air.BtnCity("fly_snowy");
     air.BtnFly();
     EXPECT_FALSE(air.panel_pressa->ActiveSelf());
@@ -469,7 +469,7 @@ TEST_F(Cities, TheAirMapHasADestinationAndAFlightPerCatalogueCity) {
         button->SetActive(true);
         button->GetComponent<Button>()->onClick.Invoke();
         EXPECT_EQ(air.name_city, "fly_" + city.key);
-        EXPECT_EQ(AirMapManager::index_city, static_cast<int>(i));
+        EXPECT_EQ(AirMapManager::index_city(), static_cast<int>(i));
         EXPECT_TRUE(button->FindChild("Glow")->ActiveSelf());
 
         Object* landing = air.panel_airmap->FindChild("Dest_" + city.key);

@@ -139,7 +139,7 @@ TEST_F(DressUpScreen, UnlockKeyNamesTheButtonTheDollAndTheGroup) {
     Object* button = Instantiate(*gd.btnItem0.Get(), gd.panelItems.Get(), false);
     button->Child(3)->SetName("LockReward5");
     PlayerPrefs::SetInt(keys::is_active_doll, 0);
-    LockSelection::index_group = 3;
+    LockSelection::Current().index_group = 3;
     EXPECT_EQ(GameDressUp::UnlockKey(*button), "LockReward5_doll_0group_index3");
 }
 
