@@ -133,4 +133,12 @@ template <class T> T* World::Context() const {
     return nullptr;
 }
 
+// The current world's shared T (see World::Shared). Outside any engine (nothing runs there) one
+// object for the process answers, so callers need no check.
+template <class T> T& CurrentWorldShared() {
+    static T outsideAnyEngine;
+    World* world = World::Current();
+    return world ? world->Shared<T>() : outsideAnyEngine;
+}
+
 } // namespace engine

@@ -189,9 +189,7 @@ int& AirMapManager::index_city() {
     struct JuryCity {
         int index = 0;
     };
-    static JuryCity outsideAnyEngine;
-    World* world = World::Current();
-    return (world ? world->Shared<JuryCity>() : outsideAnyEngine).index;
+    return engine::CurrentWorldShared<JuryCity>().index;
 }
 
 void AirMapManager::BtnCity_2(int index_city_) { index_city() = index_city_; }

@@ -21,11 +21,7 @@
 
 namespace game {
 
-LockSelection& LockSelection::Current() {
-    static LockSelection outsideAnyEngine;
-    engine::World* world = engine::World::Current();
-    return world ? world->Shared<LockSelection>() : outsideAnyEngine;
-}
+LockSelection& LockSelection::Current() { return engine::CurrentWorldShared<LockSelection>(); }
 
 using namespace engine;
 

@@ -23,11 +23,7 @@ struct SharedPortrait {
     std::shared_ptr<CashedImage> cashed;
     std::string saveFileName;
 };
-SharedPortrait& Shared() {
-    static SharedPortrait outsideAnyEngine; // nothing is captured without an engine
-    engine::World* world = engine::World::Current();
-    return world ? world->Shared<SharedPortrait>() : outsideAnyEngine;
-}
+SharedPortrait& Shared() { return engine::CurrentWorldShared<SharedPortrait>(); }
 } // namespace
 
 std::shared_ptr<CashedImage>& CashImageDoll::cashed() { return Shared().cashed; }

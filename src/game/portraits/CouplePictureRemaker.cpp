@@ -25,9 +25,7 @@ std::set<int>& CouplePictureRemaker::Asked() {
     struct AskedCouples {
         std::set<int> ids;
     };
-    static AskedCouples outsideAnyEngine;
-    engine::World* world = engine::World::Current();
-    return (world ? world->Shared<AskedCouples>() : outsideAnyEngine).ids;
+    return engine::CurrentWorldShared<AskedCouples>().ids;
 }
 
 using namespace engine;

@@ -17,11 +17,7 @@ struct UnloaderState {
     Ref<DynamicUnloader> inst;
     int releases = 0;
 };
-UnloaderState& State() {
-    static UnloaderState outsideAnyEngine;
-    World* world = World::Current();
-    return world ? world->Shared<UnloaderState>() : outsideAnyEngine;
-}
+UnloaderState& State() { return engine::CurrentWorldShared<UnloaderState>(); }
 } // namespace
 
 bool& DynamicUnloader::needUnload() { return State().needUnload; }

@@ -10,9 +10,7 @@ engine::Ref<engine::Object>& backg::BG() {
     struct Background {
         engine::Ref<engine::Object> object;
     };
-    static Background outsideAnyEngine;
-    engine::World* world = engine::World::Current();
-    return (world ? world->Shared<Background>() : outsideAnyEngine).object;
+    return engine::CurrentWorldShared<Background>().object;
 }
 
 void backg::Start() { BG() = GetObject(); }
