@@ -3,6 +3,7 @@
 #include "app/boot/DesktopBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/desktop/QuitSignals.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brightvale: %s\n", error.c_str());
         return 1;
     }
+    engine::InstallQuitSignalHandlers();
     app::StartGame(*engine);
     engine->Run();
     return 0;

@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -132,10 +133,18 @@ void Engine::Step(float dt) {
     _mainQueue->Drain();
 }
 
+namespace {
+// Set by a quit request from outside the frame loop (a signal); read at the start of each frame.
+std::atomic<bool> g_quitRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the quit flag is set from signal handlers");
+} // namespace
+
+void Engine::RequestQuitFromAnyThread() { g_quitRequested.store(true, std::memory_order_relaxed); }
+
 void Engine::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!_quit) {
+    while (!_quit && !g_quitRequested.load(std::memory_order_relaxed)) {
         const auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

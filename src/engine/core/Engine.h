@@ -74,6 +74,9 @@ public:
     void Run();
     void Quit() { _quit = true; }
     [[nodiscard]] bool QuitRequested() const { return _quit; }
+    // Asks every engine of the process to quit at its next frame, as Quit does (the store is
+    // flushed on the way out). Safe from a signal handler and from any thread: it only sets a flag.
+    static void RequestQuitFromAnyThread();
 
     [[nodiscard]] const EngineOptions& Options() const { return _options; }
     [[nodiscard]] Platform& Facilities() { return _platform; }
