@@ -1,6 +1,7 @@
 #include "game/persistence/RestoringDollState.h"
 
 #include "engine/core/Log.h"
+#include "game/persistence/StoredCount.h"
 #include "services/container/Container.h"
 
 #include <algorithm>
@@ -126,7 +127,8 @@ int RestoringDollState::LoadEyeespuple(const std::string& name, int coupleId) co
 }
 
 int RestoringDollState::GetListCount(const std::string& listName) {
-    return PlayerPrefs::GetInt(keys::CountedListCount(listName));
+    return StoredCount::Read(keys::CountedListCount(listName), StoredCount::MaxListEntries(),
+                             StoredCount::MaxListEntriesSetting);
 }
 
 std::vector<std::string> RestoringDollState::LoadStrList(const std::string& listName) {

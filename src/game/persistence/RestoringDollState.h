@@ -5,7 +5,8 @@
 // writes it with SaveNow).
 //
 // Counted list L: count under "alst_" + L + "_cnt", element i under "alst_" + L + "_" + i. Saving a
-// shorter list deletes the element keys it no longer uses.
+// shorter list deletes the element keys it no longer uses. The count is read through StoredCount (at
+// most the "maxStoredListEntries" setting).
 #include "engine/core/Engine.h"
 #include "game/persistence/Keys.h"
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/persistence/Keys.h"
+#include "game/persistence/StoredCount.h"
 
 #include <algorithm>
 
@@ -65,6 +66,8 @@ void SaveManager::SaveIntList(const std::string& prefix, const std::vector<int>&
     PlayerPrefs::SetInt(keys::IntListCount(prefix), static_cast<int>(values.size()));
 }
 
-int SaveManager::GetListCount(const std::string& prefix) { return PlayerPrefs::GetInt(keys::IntListCount(prefix)); }
+int SaveManager::GetListCount(const std::string& prefix) {
+    return StoredCount::Read(keys::IntListCount(prefix), StoredCount::MaxCouples(), StoredCount::MaxCouplesSetting);
+}
 
 } // namespace game

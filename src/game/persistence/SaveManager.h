@@ -4,7 +4,8 @@
 // are never reused; each couple's members are under couple{c}_boy, couple{c}_girl, couple{c}_pic.
 //
 // Integer list P: count under P + "LenIntList", element i under P + i. Saving a shorter list leaves
-// the elements beyond it in place; readers go by the count.
+// the elements beyond it in place; readers go by the count, which is read through StoredCount (at
+// most the "maxStoredCouples" setting).
 #include <string>
 #include <vector>
 

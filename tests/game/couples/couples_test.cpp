@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
@@ -32,6 +33,7 @@
 #include "game/persistence/Prefs.h"
 #include "game/persistence/RestoringDollState.h"
 #include "game/persistence/SaveManager.h"
+#include "game/persistence/StoredCount.h"
 #include "game/support/GameEngine.h"
 #include "services/container/ScreenHub.h"
 #include "shell/localisation/Localization.h"
@@ -200,6 +202,41 @@ TEST_F(CouplesScreen, FirstRunOpensTheGirlsListAndForecastsCoupleOne) {
     EXPECT_EQ(Prefs::current_save.Get(), 1);
     EXPECT_EQ(Prefs::new_couple_pressed.Get(), 1);
     EXPECT_EQ(od.scrollRectDoll.Get(), od.scrollGirls.Get());
+}
+
+// A damaged couple count neither hangs the screen nor hides the couples: past the packaged bound the
+// first ids are shown, a negative count opens as a first run; the stored count is kept.
+TEST_F(CouplesScreen, AStoredCoupleCountOutsideItsBoundOpensWithTheFirstCouplesAndLogsIt) {
+    struct Case {
+        int stored;
+        size_t cards;
+        const char* line;
+    };
+    const int bound = StoredCount::MaxCouples();
+    ASSERT_EQ(bound, static_cast<int>(Settings::Get().Number("maxStoredCouples"))) << "the packaged setting";
+    const Case cases[] = {
+        {1000000, static_cast<size_t>(bound), "CoupleIdsLenIntList = 1000000 is over the bound"},
+        {-2, 0, "CoupleIdsLenIntList = -2 is negative"},
+    };
+    for (int i = 0; i < 3; ++i) SaveManager::AddSave(1, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        // Each case opens the game anew over the same store.
+        engine.reset();
+        StartEngine();
+        PlayerPrefs::SetInt(keys::IntListCount(keys::CoupleIds), c.stored);
+
+        enginetest::LogCapture log;
+        LoadScreen();
+        EXPECT_TRUE(log.HasError(c.line));
+        const std::vector<int> cards = CardCouples();
+        ASSERT_EQ(cards.size(), c.cards);
+        EXPECT_EQ(Shown("CouplesList"), c.cards > 0);
+        if (c.cards > 0) {
+            EXPECT_EQ(std::vector<int>(cards.begin(), cards.begin() + 3), (std::vector<int>{1, 2, 3}));
+        }
+        EXPECT_EQ(PlayerPrefs::GetInt(keys::IntListCount(keys::CoupleIds)), c.stored);
+    }
 }
 
 TEST_F(CouplesScreen, DeletingTheSecondOfThreeCouplesKeepsIdsAndTheNextCoupleIsFour) {

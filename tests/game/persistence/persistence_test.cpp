@@ -1,11 +1,13 @@
 // The layout of the game's data in the key-value store: the keys, the list encodings, the outfit
 // store and the couple registry.
+#include "engine/core/Settings.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
 #include "game/persistence/RestoringDollState.h"
 #include "game/persistence/SaveManager.h"
+#include "game/persistence/StoredCount.h"
 #include "support/EngineFixture.h"
 
 #include <functional>
@@ -153,6 +155,66 @@ TEST_F(Store, AShorterListDeletesTheElementsItNoLongerUses) {
     EXPECT_FALSE(store->HasKey("alst_EquippedItemsList_couple5_1"));
     EXPECT_EQ(outfits.GetSavedCount(5), 0);
     EXPECT_EQ(outfits.GetSavedCount(6), 0) << "absent";
+}
+
+// A stored list count outside [0, bound] (the bounds are settings) reads as cut to it, with one error
+// line naming the key, the stored count and the bound; the count and every element stay stored.
+TEST_F(Store, AStoredCountOutsideItsBoundReadsCutWithOneErrorLineAndStaysStored) {
+    assets.Write("settings.json", R"({"maxStoredCouples": 3, "maxStoredListEntries": 2})");
+    Settings::Get().Reload();
+    const auto outfit = [this] { return Full(outfits.LoadEquipped(7)); };
+    const auto ids = [] {
+        std::vector<std::string> out;
+        for (int id : SaveManager::GetSavesIndexes()) out.push_back(std::to_string(id));
+        return out;
+    };
+    const auto names = [] { return RestoringDollState::LoadStrList("Names"); };
+    struct Case {
+        const char* countKey;
+        int stored;
+        std::function<std::vector<std::string>()> read;
+        std::vector<std::string> expected;
+        std::string line; // what the one error line says; empty: no line
+    };
+    const std::string outfitCount = "alst_EquippedItemsList_couple7_cnt";
+    const Case cases[] = {
+        {outfitCount.c_str(), 2, outfit, {"G/a", "G/b"}, ""},
+        {outfitCount.c_str(), 3, outfit, {"G/a", "G/b"}, "= 3 is over the bound 2 (maxStoredListEntries)"},
+        {outfitCount.c_str(), 1000000, outfit, {"G/a", "G/b"}, "= 1000000 is over the bound 2"},
+        {outfitCount.c_str(), -1, outfit, {}, "= -1 is negative"},
+        {"alst_Names_cnt", 2147483647, names, {"x", "y"}, "= 2147483647 is over the bound 2"},
+        {"CoupleIdsLenIntList", 3, ids, {"4", "5", "6"}, ""},
+        {"CoupleIdsLenIntList", 1000000, ids, {"4", "5", "6"}, "= 1000000 is over the bound 3 (maxStoredCouples)"},
+        {"CoupleIdsLenIntList", -7, ids, {}, "= -7 is negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.countKey) + " = " + std::to_string(c.stored));
+        store->DeleteAll();
+        outfits.SaveEquipped(7, {Item::FromString("G/a"), Item::FromString("G/b"), Item::FromString("G/c")});
+        RestoringDollState::SaveStrList("Names", {"x", "y", "z"});
+        SaveManager::SetSavesIndexes({4, 5, 6, 7, 8});
+        PlayerPrefs::SetInt(c.countKey, c.stored);
+
+        enginetest::LogCapture log;
+        EXPECT_EQ(c.read(), c.expected);
+        if (c.line.empty()) {
+            EXPECT_TRUE(log.errors.empty());
+        } else {
+            ASSERT_EQ(log.errors.size(), 1u);
+            EXPECT_NE(log.errors[0].find(std::string(c.countKey) + " " + c.line), std::string::npos) << log.errors[0];
+        }
+        EXPECT_EQ(store->GetInt(c.countKey), c.stored) << "the count is not rewritten";
+        EXPECT_EQ(store->GetString("alst_EquippedItemsList_couple7_2"), "G/c");
+        EXPECT_EQ(store->GetInt("CoupleIds4"), 8) << "no element is deleted";
+    }
+}
+
+// Without the settings the bounds are a few hundred couples and outfit entries.
+TEST_F(Store, TheCountBoundsDefaultToAFewHundred) {
+    EXPECT_EQ(StoredCount::MaxCouples(), 300);
+    EXPECT_EQ(StoredCount::MaxListEntries(), 400);
+    PlayerPrefs::SetInt("CoupleIdsLenIntList", 1000000);
+    EXPECT_EQ(SaveManager::GetSavesIndexes().size(), 300u);
 }
 
 TEST_F(Store, ListOperationsNeedTheirFunctions) {
