@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "services/config/TargetStore.h"
 #include "services/container/Container.h"
@@ -50,6 +51,29 @@ const char* ResultName(engine::HttpResult r) {
     }
     return "ConnectionError";
 }
+
+// A document names each adapter once; far more entries than there are networks is not ours, and
+// each unknown one would write an error line at every start.
+constexpr const char* kMaxEntriesSetting = "maxPriorityEntries";
+constexpr size_t kDefaultMaxEntries = 32;
+
+size_t MaxEntries() {
+    const double n = engine::Settings::Get().Number(kMaxEntriesSetting, static_cast<double>(kDefaultMaxEntries));
+    return n >= 1 && n <= 1e6 ? static_cast<size_t>(n) : kDefaultMaxEntries;
+}
+
+// The document, or none; `why` then tells a document refused for its size from one that did not parse.
+std::optional<InfoFile> Parse(std::string_view text, std::string& why) {
+    auto document = TryParse(text);
+    if (document && document->ads_priority.size() > MaxEntries()) {
+        why = ": " + std::to_string(document->ads_priority.size()) + " entries in ads_priority, more than " +
+              kMaxEntriesSetting + " (" + std::to_string(MaxEntries()) + ")";
+        return std::nullopt;
+    }
+    return document;
+}
+
+std::string Quoted(std::string_view text) { return engine::Log::Quote(text, '\''); }
 
 std::string FormatSeconds(float s) {
     char buffer[32];
@@ -123,15 +147,19 @@ engine::Routine RemotePriorityAndDisabling::Cor_DownloadFile(std::string url, st
 
     if (request->Result() == engine::HttpResult::Success) {
         const std::string& body = request->Body();
-        if (auto document = TryParse(body)) {
+        std::string why;
+        if (auto document = Parse(body, why)) {
             Save(body);
             onComplete(true, std::move(document));
         } else {
-            Error("Can't parse DOWNLOADED json file '" + body + "'");
+            Error("Can't parse DOWNLOADED json file " + Quoted(body) + why);
             onComplete(false, std::nullopt);
         }
     } else {
-        Error(std::string("DOWNLOAD ERROR: request.result=") + ResultName(request->Result()));
+        // The kind alone cannot tell a refused redirect from a time-out or an over-long answer.
+        std::string line = std::string("DOWNLOAD ERROR: request.result=") + ResultName(request->Result());
+        if (!request->Error().empty()) line += " (" + engine::Log::Quote(request->Error()) + ")";
+        Error(line);
         onComplete(false, std::nullopt);
     }
 }
@@ -165,16 +193,18 @@ std::optional<InfoFile> RemotePriorityAndDisabling::LoadSavedCopy() {
     } else {
         text = "<" + std::to_string(ec ? 0 : size) + " bytes>";
     }
-    auto document = TryParse(text);
-    if (!document) Error("Can't parse SAVED json file '" + text + "'");
+    std::string why;
+    auto document = Parse(text, why);
+    if (!document) Error("Can't parse SAVED json file " + Quoted(text) + why);
     return document;
 }
 
 std::optional<InfoFile> RemotePriorityAndDisabling::LoadPackedCopy(bool logParseError) {
     const auto text = engine::Engine::Get().GetResources().LoadText(PackedCopyName());
     if (!text) return std::nullopt;
-    auto document = TryParse(*text);
-    if (!document && logParseError) Error("Can't parse RESOURCE's json file '" + *text + "'");
+    std::string why;
+    auto document = Parse(*text, why);
+    if (!document && logParseError) Error("Can't parse RESOURCE's json file " + Quoted(*text) + why);
     return document;
 }
 
@@ -202,12 +232,16 @@ void RemotePriorityAndDisabling::Save(const std::string& text) {
 void RemotePriorityAndDisabling::RemoveUnusedAndSort(const ImplList& all, ImplList& used, ImplList& removed,
                                                      const InfoFile& document) {
     const auto& order = document.ads_priority;
-    Info(ListToString("APPLY:", order));
+    // Ids come from the network: each is shown as it came unless it would break or swell the line.
+    std::vector<std::string> shown;
+    shown.reserve(order.size());
+    for (const auto& id : order) shown.push_back(engine::Log::Quote(id, '\0'));
+    Info(ListToString("APPLY:", shown));
 
     for (const auto& id : order) {
         const bool found =
             std::any_of(all.begin(), all.end(), [&](const ImplPtr& impl) { return impl && impl->PriorityId() == id; });
-        if (!found) Error("RemotePriority ERROR: '" + id + "' is not finded in implementations!");
+        if (!found) Error("RemotePriority ERROR: " + Quoted(id) + " is not finded in implementations!");
     }
 
     auto position = [&](const ImplPtr& impl) {

@@ -25,6 +25,14 @@ public:
     static void SetConsole(bool on);
     static void SetEditorLinesEnabled(bool on);
     [[nodiscard]] static bool EditorLinesEnabled();
+
+    // Outside text (network answers, downloaded documents, configuration, remote ids) made safe for
+    // one log line: wrapped in `quote`, with control characters, bytes that are not UTF-8, the quote
+    // and the backslash escaped (\n, \r, \t, \xNN, \', \\), and cut after about `maxBytes` bytes
+    // of input, never inside a UTF-8 character; a cut text ends in "…" and the whole length follows
+    // the closing quote: "abc…" (64000 bytes). A `quote` of '\0' adds no quotes (list elements).
+    static constexpr size_t QuoteMaxBytes = 300;
+    [[nodiscard]] static std::string Quote(std::string_view text, char quote = '"', size_t maxBytes = QuoteMaxBytes);
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "services/config/AppConfig.h"
 
+#include "engine/core/Log.h"
 #include "services/config/TargetStore.h"
 
 #include <nlohmann/json.hpp>
@@ -119,7 +120,7 @@ template <class T> void Read(JsonReader& r, const Json& j, std::map<StoreId, T>&
         auto at = r.Key(it.key());
         const auto store = StoreIdFromName(it.key());
         if (!store) {
-            r.Problem("unknown store name '" + it.key() + "' (expected DEFAULT or STORE_...)");
+            r.Problem("unknown store name " + engine::Log::Quote(it.key(), '\'') + " (expected DEFAULT or STORE_...)");
             continue;
         }
         T value{};

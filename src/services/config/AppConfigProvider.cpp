@@ -18,7 +18,8 @@ AppConfigProvider::AppConfigProvider(const engine::Resources& resources) {
     if (!text) throw engine::LoadError(name, "/", "the configuration resource is missing from the packaged assets");
     std::vector<std::string> warnings;
     _config = ParseAppConfig(*text, name, &warnings);
-    for (const auto& w : warnings) engine::Log::Error(w);
+    // A warning names keys of the file; escaped, a key cannot break the line.
+    for (const auto& w : warnings) engine::Log::Error(engine::Log::Quote(w, '\0', 1000));
     CheckTargetStore(name);
 }
 

@@ -47,6 +47,22 @@ private:
     bool _open = false;
 };
 
+// The real client with a short request time-out, so a time-out happens within the test.
+class ShortTimeoutClient final : public engine::IHttpClient {
+public:
+    explicit ShortTimeoutClient(double seconds) : _seconds(seconds) {}
+    std::shared_ptr<engine::HttpRequest> Get(const std::string& url,
+                                             const engine::HttpRequestOptions& options) override {
+        engine::HttpRequestOptions shorter = options;
+        shorter.timeoutSeconds = _seconds;
+        return _client.Get(url, shorter);
+    }
+
+private:
+    double _seconds;
+    engine::CurlHttpClient _client;
+};
+
 class RemotePriority : public enginetest::EngineTest {
 protected:
     void SetUp() override {
@@ -59,9 +75,12 @@ protected:
         EngineTest::TearDown();
     }
 
-    void Start() {
+    void Start(double requestTimeoutSeconds = 0) {
         engine::Platform p;
-        p.http = std::make_unique<engine::CurlHttpClient>();
+        if (requestTimeoutSeconds > 0)
+            p.http = std::make_unique<ShortTimeoutClient>(requestTimeoutSeconds);
+        else
+            p.http = std::make_unique<engine::CurlHttpClient>();
         auto reach = std::make_unique<engine::FakeReachability>();
         reachability = reach.get();
         p.reachability = std::move(reach);
@@ -287,7 +306,15 @@ TEST_F(RemotePriority, BadAnswersFallBackAndLogTheirLine) {
         {"list is a string", bvtest::LoopbackResponse::Json(R"({"ads_priority": "admob"})"),
          "Can't parse DOWNLOADED json file"},
         {"deep nesting", bvtest::LoopbackResponse::Json(deep), "Can't parse DOWNLOADED json file"},
-        {"huge", bvtest::LoopbackResponse::Json(huge), "DOWNLOAD ERROR: request.result=DataProcessingError"},
+        // Outside text stays on its one line.
+        {"forged line", bvtest::LoopbackResponse::Json("oops\nRemotePriority - APPLY: (1) [evil, ]"),
+         "Can't parse DOWNLOADED json file 'oops\\nRemotePriority - APPLY: (1) [evil, ]'"},
+        // The kind of failure with its cause.
+        {"huge", bvtest::LoopbackResponse::Json(huge),
+         "DOWNLOAD ERROR: request.result=DataProcessingError (\"response body larger than 65536 bytes\")"},
+        {"redirect refused", bvtest::LoopbackResponse::Redirect("http://ads.example.test/ads.php"),
+         "DOWNLOAD ERROR: request.result=ConnectionError (\"redirect refused: plain http: is allowed only to loopback "
+         "hosts\")"},
         {"not found", bvtest::LoopbackResponse::Text("gone", 404), "DOWNLOAD ERROR: request.result=ProtocolError"},
         {"hang-up", hangUp, "DOWNLOAD ERROR: request.result=ConnectionError"},
         {"cut short", cutShort, "DOWNLOAD ERROR: request.result=ConnectionError"},
@@ -301,9 +328,83 @@ TEST_F(RemotePriority, BadAnswersFallBackAndLogTheirLine) {
         ASSERT_TRUE(RunUntilFinished());
         ASSERT_EQ(log.errors.size(), 1u);
         EXPECT_NE(log.errors[0].find("RemotePriority - " + c.error), std::string::npos) << log.errors[0].substr(0, 200);
+        EXPECT_EQ(log.errors[0].find_first_of("\r\n"), std::string::npos) << log.errors[0].substr(0, 200);
+        EXPECT_LT(log.errors[0].size(), 1024u) << log.errors[0].substr(0, 200);
         EXPECT_EQ(Ids(*used), (std::vector<std::string>{"Admob", "Kidoz", "UnityAds"})) << "the packed copy applies";
         EXPECT_FALSE(std::filesystem::exists(SavedPath()));
     }
+}
+
+TEST_F(RemotePriority, CutAndRefusedDocumentsSayWhy) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string tail; // how the one error line ends
+    };
+    std::string manyIds = R"({"ads_priority": [)";
+    for (int i = 0; i < 5000; ++i) manyIds += (i ? ", \"net" : "\"net") + std::to_string(i) + "\"";
+    manyIds += "]}";
+    std::string thirtyThree = R"({"ads_priority": ["admob")";
+    for (int i = 0; i < 32; ++i) thirtyThree += ", \"admob\"";
+    thirtyThree += "]}";
+    const Case cases[] = {
+        {"long answer", std::string(60000, 'x'), "\xE2\x80\xA6' (60000 bytes)"},
+        {"5,000 unknown networks", manyIds,
+         "' (" + std::to_string(manyIds.size()) +
+             " bytes): 5000 entries in ads_priority, more than maxPriorityEntries (32)"},
+        {"one over the limit", thirtyThree, ": 33 entries in ads_priority, more than maxPriorityEntries (32)"},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Serve(bvtest::LoopbackResponse::Json(c.body));
+        log.errors.clear();
+        Process();
+        ASSERT_TRUE(RunUntilFinished());
+        ASSERT_EQ(log.errors.size(), 1u);
+        const std::string& line = log.errors[0];
+        ASSERT_GE(line.size(), c.tail.size());
+        EXPECT_EQ(line.substr(line.size() - c.tail.size()), c.tail);
+        EXPECT_EQ(Ids(*used), (std::vector<std::string>{"Admob", "Kidoz", "UnityAds"})) << "the packed copy applies";
+        EXPECT_FALSE(std::filesystem::exists(SavedPath()));
+    }
+}
+
+TEST_F(RemotePriority, ADocumentAtTheLimitIsAccepted) {
+    assets.Write("settings.json", R"({"maxPriorityEntries": 2, "remotePriorityBaseUrl": ")" + server.Url("") + R"("})");
+    assets.Write("RemotePriority/remotePriority_gp.json", R"({"ads_priority": ["unityads_standalone", "admob"]})");
+    const std::string two = R"({"ads_priority": ["admob", "kidoz_standalone"]})";
+    Serve(bvtest::LoopbackResponse::Json(two));
+    Start();
+    Process();
+    ASSERT_TRUE(RunUntilFinished());
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    EXPECT_EQ(ReadSaved(), two);
+
+    // A saved copy over the limit is refused too: the packed copy applies.
+    Serve(bvtest::LoopbackResponse::Text("down", 503));
+    std::ofstream(SavedPath(), std::ios::binary | std::ios::trunc) << kPacked;
+    log.errors.clear();
+    Process();
+    ASSERT_TRUE(RunUntilFinished());
+    EXPECT_TRUE(log.HasError("Can't parse SAVED json file '" + std::string(kPacked) +
+                             "': 3 entries in ads_priority, more than maxPriorityEntries (2)"));
+    EXPECT_EQ(log.errors.size(), 2u) << "the download's line and the saved copy's";
+    EXPECT_EQ(Ids(*used), (std::vector<std::string>{"UnityAds", "Admob"}));
+}
+
+TEST_F(RemotePriority, ATimedOutDownloadLogsItsCause) {
+    auto g = gate;
+    server.Handle("/ads/ads.php", [g](const bvtest::LoopbackRequest&) {
+        g->Wait(); // opened at tear-down
+        return bvtest::LoopbackResponse::Json(R"({"ads_priority": ["admob"]})");
+    });
+    Start(0.2);
+    Process();
+    ASSERT_TRUE(RunUntilFinished());
+    EXPECT_TRUE(
+        log.HasError("RemotePriority - DOWNLOAD ERROR: request.result=ConnectionError (\"timed out after 0.2 s"));
+    EXPECT_EQ(Ids(*used), (std::vector<std::string>{"Admob", "Kidoz", "UnityAds"}));
 }
 
 TEST_F(RemotePriority, WithoutAnyDocumentNoRealNetworkIsUsed) {

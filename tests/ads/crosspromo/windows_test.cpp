@@ -124,7 +124,7 @@ TEST_F(CrossPromoWindows, PackagedTemplateIsSound) {
     // No network here: the download fails and the packed copy decides, naming networks this build
     // does not have yet; nothing else goes wrong.
     for (const auto& e : log.errors)
-        EXPECT_TRUE(e == "RemotePriority - DOWNLOAD ERROR: request.result=ConnectionError" ||
+        EXPECT_TRUE(e.rfind("RemotePriority - DOWNLOAD ERROR: request.result=ConnectionError", 0) == 0 ||
                     e.find("is not finded in implementations!") != std::string::npos)
             << e;
     EXPECT_TRUE(log.HasInfo("CrossPromo lang - en-US"));

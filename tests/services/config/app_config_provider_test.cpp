@@ -58,7 +58,7 @@ TEST_F(ProviderTest, RefusesWhatTheGameCannotRunWith) {
 }
 
 TEST_F(ProviderTest, UnknownFieldsAreLogged) {
-    WriteConfig(R"({"MobileStoreConfigs": {"STORE_GOOGLEPLAY": {"Admob_useNPA": true}}})");
+    WriteConfig(R"({"MobileStoreConfigs": {"STORE_GOOGLEPLAY": {"Admob_useNPA": true, "x\nINFO forged": 1}}})");
     engine::Resources resources(dir.Path());
     engine::Log::SetConsole(false);
     enginetest::LogCapture log;
@@ -66,6 +66,9 @@ TEST_F(ProviderTest, UnknownFieldsAreLogged) {
     EXPECT_TRUE(log.HasError(
         "AppConfig/com.glimmerwear.brightvale: /MobileStoreConfigs/STORE_GOOGLEPLAY/Admob_useNPA: unknown field"));
     EXPECT_FALSE(provider.TargetStoreConfig().Admob_useNpa);
+    // A key is the file's text: it stays on its warning's line.
+    EXPECT_TRUE(log.HasError("/MobileStoreConfigs/STORE_GOOGLEPLAY/x\\nINFO forged: unknown field"));
+    for (const auto& line : log.errors) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
 }
 
 // The configuration that ships: a children's app on the target store.

@@ -228,7 +228,8 @@ struct CurlHttpClient::Impl {
             const std::string next = location; // owned by the easy handle, which StartHop frees
             if (t.redirects >= MaxRedirects) {
                 Finish(t, HttpResult::ProtocolError, status,
-                       "more than " + std::to_string(MaxRedirects) + " redirects (next: " + next + ")");
+                       "more than " + std::to_string(MaxRedirects) + " redirects (next: " + Log::Quote(next, '\'') +
+                           ")");
                 return false;
             }
             if (const std::string why = RefusalReason(next, t.options.allowInsecureLoopback); !why.empty()) {
@@ -313,13 +314,13 @@ CurlHttpClient::~CurlHttpClient() = default;
 std::shared_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url, const HttpRequestOptions& options) {
     auto request = std::make_shared<HttpRequest>(url);
     if (const std::string why = RefusalReason(url, options.allowInsecureLoopback); !why.empty()) {
-        request->Finish(HttpResult::ConnectionError, 0, {}, "refused '" + url + "': " + why);
+        request->Finish(HttpResult::ConnectionError, 0, {}, "refused " + Log::Quote(url, '\'') + ": " + why);
         return request;
     }
     for (const auto& [name, value] : options.headers) {
         if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
             request->Finish(HttpResult::ConnectionError, 0, {},
-                            "refused '" + url + "': malformed header '" + name + "'");
+                            "refused " + Log::Quote(url, '\'') + ": malformed header " + Log::Quote(name, '\''));
             return request;
         }
     }

@@ -175,6 +175,7 @@ TEST_F(CurlHttpClientTest, RefusedAddressesEndAtOnceWithoutConnecting) {
         {"127.0.0.1:" + port + "/hello", true}, // no scheme: nothing is guessed
         {"", true},
         {"not an address", true},
+        {"https://a.test/\nINFO fake line", true}, // the refusal names it on one line
     };
     for (const auto& c : cases) {
         HttpRequestOptions options = Quick();
@@ -183,6 +184,7 @@ TEST_F(CurlHttpClientTest, RefusedAddressesEndAtOnceWithoutConnecting) {
         ASSERT_TRUE(request->IsDone()) << c.url;
         EXPECT_EQ(request->Result(), HttpResult::ConnectionError) << c.url;
         EXPECT_THAT(request->Error(), HasSubstr("refused")) << c.url;
+        EXPECT_EQ(request->Error().find_first_of("\r\n"), std::string::npos) << request->Error();
     }
     EXPECT_EQ(server.RequestCount(), 0u);
 }
