@@ -49,6 +49,10 @@ Engine::Engine(EngineOptions options, Platform platform)
         _events->dragThreshold = std::max(12.f, dpi / 160.f * 8.f);
     }
     if (_platform.render) _headlessSize = _platform.render->OutputSize();
+    // A kill while a picture was written leaves its temporary file; nothing else would remove it.
+    if (_platform.images && !_options.dataFolder.empty())
+        if (const int n = _platform.images->RemoveStaleTemporaryFiles(_options.dataFolder))
+            Log::Info("Removed " + std::to_string(n) + " unfinished picture file(s) from " + _options.dataFolder);
 }
 
 Engine::~Engine() {

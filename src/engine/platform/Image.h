@@ -27,6 +27,13 @@ public:
     virtual bool Decode(const std::vector<uint8_t>& bytes, Bitmap& out, std::string& error) = 0;
     // Writes a PNG file; returns false with `error` filled when it cannot.
     virtual bool SavePng(const Bitmap& image, const std::string& path, std::string& error) = 0;
+    // Removes from `folder` (not its subfolders) the temporary files of SavePng calls that never
+    // finished (the process was killed while writing), never one a save of this process is writing.
+    // Returns how many were removed. A codec that writes no temporary files has none to remove.
+    virtual int RemoveStaleTemporaryFiles(const std::string& folder) {
+        (void)folder;
+        return 0;
+    }
 };
 
 } // namespace engine

@@ -61,28 +61,35 @@ void DollImgLoading::LoadPicture() {
         return;
     }
     const std::string path = CreateCoupleImagePath(couple_id);
+    IImageCodec* codec = Engine::Get().Facilities().images.get();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const bool present = std::filesystem::is_regular_file(path, ec);
+    if (present && !codec) {
+        Log::Error("DollImgLoading: cannot read the picture '" + path +
+                   "': no image codec; the default picture is shown");
+        ShowDefault();
+        return;
+    }
+    auto bitmap = std::make_shared<Bitmap>();
+    std::string error;
+    bool readable = false;
+    if (present) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        readable = codec->Decode(bytes, *bitmap, error);
+        if (!readable) Log::Error("DollImgLoading: cannot read the picture '" + path + "': " + error);
+    }
+    // A damaged file (a cut write, a bad disk) is as good as none: the picture is made again.
+    if (!readable) {
         ShowDefault();
         if (CoupleExists(couple_id)) {
-            Log::Info("DollImgLoading: no picture for couple " + std::to_string(couple_id) +
-                      "; the default picture is shown");
+            Log::Info("DollImgLoading: no " + std::string(present ? "readable " : "") + "picture for couple " +
+                      std::to_string(couple_id) + "; the default picture is shown");
             if (auto* remaker = _screens ? _screens->Find<CouplePictureRemaker>() : nullptr)
                 remaker->Request(couple_id);
         } else if (auto* cards = _screens ? _screens->Find<ICoupleCards>() : nullptr) {
             cards->CoupleGone(podium ? podium.Get() : GetObject(), couple_id);
         }
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto bitmap = std::make_shared<Bitmap>();
-    std::string error;
-    IImageCodec* codec = Engine::Get().Facilities().images.get();
-    if (!codec || !codec->Decode(bytes, *bitmap, error)) {
-        Log::Error("DollImgLoading: cannot read the picture '" + path + "': " + (codec ? error : "no image codec") +
-                   "; the default picture is shown");
-        ShowDefault();
         return;
     }
     if (imageDef) imageDef->GetObject()->SetActive(false);

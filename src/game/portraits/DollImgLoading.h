@@ -2,11 +2,11 @@
 // DollImgLoading: the picture of one couple card, loaded from the couple's picture file each time
 // the card is shown and freed each time it is hidden, so only visible cards hold textures.
 //
-// A missing picture file does not cost the child the couple: while the couple is registered the
-// card shows the default picture and asks the capture camera's CouplePictureRemaker for a new one:
-// in a later frame it draws the couple again from its stored outfit, writes the file and makes the
-// shown cards of that couple load it. Only a card whose couple record is gone is handed to the
-// card list (ICoupleCards, the couples screen), which removes it.
+// A missing picture file (or one that does not decode) does not cost the child the couple: while the couple is
+// registered the card shows the default picture and asks the capture camera's CouplePictureRemaker for a new one: in a
+// later frame it draws the couple again from its stored outfit, writes the file and makes the shown cards of that
+// couple load it. Only a card whose couple record is gone is handed to the card list (ICoupleCards, the couples
+// screen), which removes it.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 

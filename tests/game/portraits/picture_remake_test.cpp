@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -57,6 +58,10 @@ protected:
     void SetUp() override {
         Log::SetConsole(false);
         CouplePictureRemaker::ForgetAsked();
+        StartEngine();
+    }
+    // A start of the game over the data folder as it is.
+    void StartEngine() {
         Platform p = enginetest::HeadlessPlatform(270, 480);
         ASSERT_TRUE(p.render);
         auto store = SqliteKeyValueStore::Open(data.Path() + "/store.sqlite");
@@ -66,10 +71,14 @@ protected:
         engine = gametest::ComposedGameEngine(std::move(p), data.Path());
     }
     void TearDown() override {
+        StopEngine();
+        CouplePictureRemaker::ForgetAsked();
+    }
+    void StopEngine() {
         CashImageDoll::cashed().reset();
         if (engine) engine->GetRenderer().FinishCaptures();
+        sqlite = nullptr;
         engine.reset();
-        CouplePictureRemaker::ForgetAsked();
     }
     static RestoringDollState& Outfits() { return gametest::Game<RestoringDollState>(); }
 
@@ -317,4 +326,48 @@ TEST_F(PictureRemake, TwoMissingPicturesAreMadeInDifferentFramesAndEachOnlyOnce)
     Frames(3);
     EXPECT_FALSE(HasFile(1));
     EXPECT_TRUE(Card(1)->imageDef->GetObject()->ActiveSelf());
+}
+
+TEST_F(PictureRemake, ADamagedPictureIsMadeAgainAndTheCardShowsIt) {
+    MakeDressedCoupleWithoutPicture();
+    // A next run makes the removed picture again.
+    StopEngine();
+    CouplePictureRemaker::ForgetAsked();
+    StartEngine();
+    LoadScene();
+    Frames(3);
+    ASSERT_TRUE(HasFile(1));
+    const std::string path = DollImgLoading::CreateCoupleImagePath(1);
+    const auto size = fs::file_size(path);
+    StopEngine();
+    fs::resize_file(path, size / 2); // what a cut write or a bad disk leaves
+
+    // The run after: the card finds the damaged file.
+    CouplePictureRemaker::ForgetAsked();
+    StartEngine();
+    LoadScene();
+    Frames(1);
+    ASSERT_NE(Card(1), nullptr) << "the couple stays";
+    EXPECT_TRUE(Card(1)->imageDef->GetObject()->ActiveSelf());
+    EXPECT_EQ(Remaker().Pending(), 1u) << "asked for as a missing picture is";
+    Frames(2);
+    EXPECT_GT(OpaquePixels(ReadPicture(1)), 0) << "the file decodes again";
+    EXPECT_EQ(fs::file_size(path), size);
+    EXPECT_TRUE(Card(1)->imagePrg->GetObject()->ActiveSelf()) << "the card shows the remade picture";
+}
+
+TEST_F(PictureRemake, AStartRemovesUnfinishedPictureFilesOnly) {
+    const std::string picture = DollImgLoading::CreateCoupleImagePath(1);
+    StopEngine();
+    // What a kill during two writes leaves, beside files that stay.
+    const std::vector<std::string> stale = {picture + ".tmp0", picture + ".tmp3"};
+    const std::vector<std::string> kept = {picture, data.Path() + "/device_id.tmp", data.Path() + "/store.sqlite"};
+    for (const std::string& file : stale) std::ofstream(file) << "half a picture";
+    for (const std::string& file : kept)
+        if (!fs::exists(file)) std::ofstream(file) << "stays";
+    enginetest::LogCapture log;
+    StartEngine();
+    for (const std::string& file : stale) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const std::string& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_TRUE(log.HasInfo("Removed 2 unfinished picture file(s)"));
 }

@@ -249,17 +249,31 @@ TEST_F(CardPictures, AMissingPictureKeepsARegisteredCoupleAndOnlyAStaleCardGoes)
     EXPECT_EQ(deleted, 8);
 }
 
-TEST_F(CardPictures, AnUnreadablePictureShowsTheDefault) {
-    const int id = SaveManager::AddSave(1, 0, 0);
-    enginetest::TempDir tmp;
-    fs::create_directories(data.Path());
-    std::ofstream(DollImgLoading::CreateCoupleImagePath(id)) << "not a picture";
-    enginetest::LogCapture log;
-    DollImgLoading* card = Card(id);
-    card->GetObject()->SetActive(true);
-    EXPECT_TRUE(card->imageDef->GetObject()->ActiveSelf());
-    EXPECT_FALSE(card->imagePrg->sprite);
-    EXPECT_TRUE(log.HasError("cannot read the picture"));
+TEST_F(CardPictures, AnUnreadablePictureShowsTheDefaultAndIsAskedForAgain) {
+    WritePicture(100);
+    std::ifstream in(DollImgLoading::CreateCoupleImagePath(100), std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(png.size(), 60u);
+    const std::pair<const char*, std::string> cases[] = {
+        {"a write cut short", png.substr(0, png.size() / 2)},
+        {"not a picture", "not a picture"},
+        {"empty", ""},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        CouplePictureRemaker::ForgetAsked();
+        auto* remaker = Object::Create("Remaker")->AddComponent<CouplePictureRemaker>();
+        const int id = SaveManager::AddSave(1, 0, 0);
+        std::ofstream(DollImgLoading::CreateCoupleImagePath(id), std::ios::binary) << bytes;
+        enginetest::LogCapture log;
+        DollImgLoading* card = Card(id);
+        card->GetObject()->SetActive(true);
+        EXPECT_TRUE(card->imageDef->GetObject()->ActiveSelf());
+        EXPECT_FALSE(card->imagePrg->sprite);
+        EXPECT_TRUE(log.HasError("cannot read the picture"));
+        EXPECT_EQ(remaker->Pending(), 1u) << "a damaged picture is made again as a missing one is";
+        DestroyImmediate(remaker->GetObject());
+    }
 }
 
 TEST(DynamicSpritePath, ProjectPathsBecomeResourceNames) {

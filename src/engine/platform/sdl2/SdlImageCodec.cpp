@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 namespace engine {
@@ -16,6 +17,44 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+constexpr const char* kTempMark = ".tmp";
+
+// One spelling of a file's path whichever way its folder was named.
+std::string SamePath(const std::filesystem::path& p) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::weakly_canonical(p, ec);
+    return (ec ? p.lexically_normal() : full).string();
+}
+
+// The temporary files this process's saves are writing (every codec of the process), so that a
+// clean-up never takes one from under a save.
+struct Writing {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+Writing& Written() {
+    static Writing w;
+    return w;
+}
+
+// Marks `path` as being written for as long as it lives.
+class WritingMark {
+public:
+    explicit WritingMark(std::string path) : _path(std::move(path)) {
+        std::lock_guard lock(Written().mutex);
+        Written().paths.insert(_path);
+    }
+    ~WritingMark() {
+        std::lock_guard lock(Written().mutex);
+        Written().paths.erase(_path);
+    }
+    WritingMark(const WritingMark&) = delete;
+    WritingMark& operator=(const WritingMark&) = delete;
+
+private:
+    std::string _path;
+};
 
 } // namespace
 
@@ -81,7 +120,8 @@ bool SdlImageCodec::SavePng(const Bitmap& image, const std::string& path, std::s
     }
     // Unique per call, so that two workers saving the same picture do not share a temporary file.
     static std::atomic<unsigned> counter{0};
-    const std::string temp = path + ".tmp" + std::to_string(counter.fetch_add(1));
+    const std::string temp = path + kTempMark + std::to_string(counter.fetch_add(1));
+    const WritingMark mark(SamePath(temp));
     SDL_RWops* rw = SDL_RWFromFile(temp.c_str(), "wb");
     if (!rw) {
         error = "cannot write " + path + ": " + SDL_GetError();
@@ -105,6 +145,36 @@ bool SdlImageCodec::SavePng(const Bitmap& image, const std::string& path, std::s
         return false;
     }
     return true;
+}
+
+bool SdlImageCodec::IsTemporaryName(const std::string& fileName) {
+    const size_t mark = fileName.rfind(kTempMark);
+    if (mark == std::string::npos || mark == 0) return false;
+    const size_t digits = mark + std::strlen(kTempMark);
+    if (digits == fileName.size()) return false;
+    for (size_t i = digits; i < fileName.size(); ++i)
+        if (fileName[i] < '0' || fileName[i] > '9') return false;
+    return true;
+}
+
+int SdlImageCodec::RemoveStaleTemporaryFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const fs::directory_entry& entry = *it;
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError) || !IsTemporaryName(entry.path().filename().string())) continue;
+        const std::string path = SamePath(entry.path());
+        std::lock_guard lock(Written().mutex);
+        if (Written().paths.count(path)) continue;
+        std::error_code removeError;
+        if (fs::remove(entry.path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "TempDir.h"
 #include "engine/platform/sdl2/SdlImageCodec.h"
 
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -145,6 +147,48 @@ TEST(SdlImageCodec, WorksOnSeveralThreadsAtOnce) {
         });
     for (auto& w : workers) w.join();
     EXPECT_EQ(ok, std::vector<int>(4, 10));
+}
+
+// A kill while saving leaves "<name>.tmp<n>" beside the picture: the start removes those only.
+TEST(SdlImageCodec, StaleTemporaryFilesAreRemovedAndNothingElse) {
+    test::TempDir dir;
+    SdlImageCodec codec;
+    std::filesystem::create_directories(dir.File("sub"));
+    const char* stale[] = {"DollImage_3.tmp0", "DollImage_3.tmp17", "shot.png.tmp4"};
+    const char* kept[] = {"DollImage_3", "DollImage_3.tmp", "device_id.tmp", "notes.tmpx",
+                          ".tmp5",       "a.tmp5.png",      "store.sqlite",  "sub/DollImage_1.tmp0"};
+    for (const char* name : stale) std::ofstream(dir.File(name)) << "half a picture";
+    for (const char* name : kept) std::ofstream(dir.File(name)) << "keep";
+    std::filesystem::create_directories(dir.File("folder.tmp2"));
+
+    EXPECT_EQ(codec.RemoveStaleTemporaryFiles(dir.Path().string()), 3);
+    for (const char* name : stale) EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.tmp2")));
+    EXPECT_EQ(codec.RemoveStaleTemporaryFiles(dir.File("no-such-folder")), 0);
+}
+
+// A clean-up while pictures are being saved takes none of their temporary files.
+TEST(SdlImageCodec, CleaningUpNeverBreaksASaveInProgress) {
+    test::TempDir dir;
+    SdlImageCodec codec;
+    const Bitmap original = Sample();
+    std::atomic<int> running{2};
+    std::vector<int> ok(2, 0);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 2; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                std::string error;
+                ok[t] += codec.SavePng(original, dir.File("p" + std::to_string(t) + ".png"), error);
+            }
+            --running;
+        });
+    int removed = 0;
+    while (running > 0) removed += codec.RemoveStaleTemporaryFiles(dir.Path().string());
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(ok, std::vector<int>(2, 50));
+    EXPECT_EQ(removed, 0);
 }
 
 } // namespace
