@@ -10,6 +10,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    engine::WatchQuitSignals(); // before any thread starts
     app::BootOptions options;
     options.assetsRoot = app::DefaultAssetsRoot(argv[0]);
     options.width = 540;
@@ -35,7 +36,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brightvale: %s\n", error.c_str());
         return 1;
     }
-    engine::InstallQuitSignalHandlers();
     app::StartGame(*engine);
     engine->Run();
     return 0;

@@ -54,7 +54,8 @@ TEST(QuitSignals, TheHeadlessGameQuitsCleanlyAndKeepsItsStore) {
         ASSERT_FALSE(WaitFor(pid, status, 10ms)) << "the game ended by itself";
 
         kill(pid, signal);
-        const bool ended = WaitFor(pid, status, 15s);
+        // Generous: a sanitizer build may be in the middle of a long first load when the signal comes.
+        const bool ended = WaitFor(pid, status, 90s);
         if (!ended) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);

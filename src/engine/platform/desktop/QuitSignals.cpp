@@ -3,20 +3,23 @@
 #include "engine/core/Engine.h"
 
 #include <csignal>
+#include <pthread.h>
+#include <thread>
 
 namespace engine {
 
-namespace {
-void OnQuitSignal(int) { Engine::RequestQuitFromAnyThread(); }
-} // namespace
-
-void InstallQuitSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = OnQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+void WatchQuitSignals() {
+    sigset_t quit;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGINT);
+    sigaddset(&quit, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &quit, nullptr);
+    std::thread([quit] {
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&quit, &signal) == 0) Engine::RequestQuitFromAnyThread();
+        }
+    }).detach();
 }
 
 } // namespace engine

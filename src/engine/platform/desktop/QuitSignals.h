@@ -4,8 +4,10 @@
 // of being killed with the last frame's writes lost (or, headless, not noticing at all).
 namespace engine {
 
-// Installs the handlers; call after the platform is up, so they replace the ones SDL installs
-// (whose quit events the headless build never reads).
-void InstallQuitSignalHandlers();
+// Call first thing in main, before any other thread starts: blocks both signals in this thread and
+// so in every thread made later (SDL's and the workers' included), and starts one watcher thread
+// that waits for them and asks the engines to quit. A handler is not used: a signal would land on
+// whichever thread runs, and a sanitizer build may hold it there indefinitely.
+void WatchQuitSignals();
 
 } // namespace engine
