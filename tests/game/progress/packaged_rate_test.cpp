@@ -28,13 +28,21 @@
 using namespace engine;
 using namespace game;
 
+namespace {
+// The composed game over the packaged assets on a small phone screen, with a store in memory.
+std::unique_ptr<Engine> PhoneEngine(const std::string& data, const std::string& overlay = {}) {
+    Platform p = enginetest::HeadlessPlatform(270, 480);
+    if (!p.render) return nullptr;
+    p.store = std::make_unique<MemoryKeyValueStore>();
+    return gametest::ComposedGameEngine(std::move(p), data, overlay);
+}
+} // namespace
+
 TEST(PackagedRatePanel, TheFirstRatingOfANewCoupleGivesFiveStarsABadgeAndANewPicture) {
     Log::SetConsole(false);
     enginetest::TempDir data;
-    Platform p = enginetest::HeadlessPlatform(270, 480);
-    ASSERT_TRUE(p.render);
-    p.store = std::make_unique<MemoryKeyValueStore>();
-    auto engine = gametest::ComposedGameEngine(std::move(p), data.Path());
+    auto engine = PhoneEngine(data.Path());
+    ASSERT_TRUE(engine);
     ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
     Object* rateRoot = Instantiate(*engine->GetResources().LoadTemplate("progress/RatePanel"));
     Instantiate(*engine->GetResources().LoadTemplate("portraits/DollCapture"));
@@ -99,10 +107,8 @@ TEST(PackagedRatePanel, TheRateButtonOfTheScreenOpensThePanel) {
     ASSERT_TRUE(bound);
     overlay.Write("scenes/GameDressUp.json", scene.dump());
 
-    Platform p = enginetest::HeadlessPlatform(270, 480);
-    ASSERT_TRUE(p.render);
-    p.store = std::make_unique<MemoryKeyValueStore>();
-    auto engine = gametest::ComposedGameEngine(std::move(p), data.Path(), overlay.Path());
+    auto engine = PhoneEngine(data.Path(), overlay.Path());
+    ASSERT_TRUE(engine);
     ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
     ASSERT_NE(gametest::Game<services::ScreenHub>().Find<ICouplePortrait>(), nullptr)
         << "the capture camera joined the screens";
@@ -121,10 +127,8 @@ TEST(PackagedRatePanel, TheRateButtonOfTheScreenOpensThePanel) {
 TEST(PackagedRatePanel, LeavingTheCoupleHidesTheEndButtonThePanelAndItsBackButton) {
     Log::SetConsole(false);
     enginetest::TempDir data;
-    Platform p = enginetest::HeadlessPlatform(270, 480);
-    ASSERT_TRUE(p.render);
-    p.store = std::make_unique<MemoryKeyValueStore>();
-    auto engine = gametest::ComposedGameEngine(std::move(p), data.Path());
+    auto engine = PhoneEngine(data.Path());
+    ASSERT_TRUE(engine);
     ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
     GameDressUp* gd = GameDressUp::Instance();
     Rate* rate = Rate::Instance();
