@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
             options.dataFolder = argv[++i];
         else if (a == "--size" && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &options.width, &options.height);
+        else if (a == "--host-socket" && i + 1 < argc)
+            options.hostSocket = argv[++i];
         else if (a == "--help") {
-            std::printf("usage: brightvale [--size WxH] [--data DIR]\n");
+            std::printf("usage: brightvale [--size WxH] [--data DIR] [--host-socket PATH]\n");
             return 0;
         }
     }

@@ -3,7 +3,9 @@
 #include "ads/core/AdsAdapterRegistry.h"
 #include "ads/core/AdsImplementations.h"
 #include "ads/core/AdsWindowHost.h"
+#include "services/bridge/IExternalCmdsService.h"
 #include "services/config/TargetStore.h"
+#include "services/container/Container.h"
 
 #include <stdexcept>
 
@@ -18,6 +20,9 @@ ImplList AdsImplementationsSetBuilder::Build(AdsWindowHost* crossPromoAdsView, s
 ImplList AdsImplementationsSetBuilder::BuildFor(StoreId store, AdsWindowHost* crossPromoAdsView,
                                                 services::Container* diContainer) {
     _diContainer = diContainer;
+    // The bridge must be bound before the ad service is made (Resolve throws otherwise); no store
+    // routine of ours uses it yet.
+    _externalCmdsService = diContainer ? &diContainer->Resolve<services::IExternalCmdsService>() : nullptr;
     _crossPromoAdsView = crossPromoAdsView;
     _implementations.clear();
     if (_storeBuilder.empty()) {

@@ -9,7 +9,8 @@
 
 namespace services {
 class Container;
-}
+class IExternalCmdsService;
+} // namespace services
 
 namespace ads {
 
@@ -22,7 +23,8 @@ public:
     // The target store's set. The view is the one the in-house adapters show their windows on.
     ImplList Build(AdsWindowHost* crossPromoAdsView, services::Container& diContainer);
     // The set of `store`. Throws std::out_of_range for a store without a routine (DEFAULT).
-    // `diContainer` may be null for stores whose adapters need none.
+    // `diContainer` may be null for stores whose adapters need none; a container without the
+    // external command bridge (IExternalCmdsService) throws services::ContainerError.
     ImplList BuildFor(services::StoreId store, AdsWindowHost* crossPromoAdsView, services::Container* diContainer);
 
     // The editor's set: the backfill adapter alone. Not in the store table.
@@ -44,6 +46,7 @@ private:
     ImplList _implementations;
     std::map<services::StoreId, void (AdsImplementationsSetBuilder::*)()> _storeBuilder;
     services::Container* _diContainer = nullptr;
+    services::IExternalCmdsService* _externalCmdsService = nullptr;
 };
 
 } // namespace ads

@@ -10,6 +10,7 @@
 #include "engine/platform/desktop/DesktopDeviceInfo.h"
 #include "engine/platform/desktop/DesktopPermissions.h"
 #include "engine/platform/desktop/DesktopReachability.h"
+#include "engine/platform/desktop/SocketHostChannel.h"
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
@@ -87,6 +88,11 @@ std::unique_ptr<engine::Engine> CreateDesktopEngine(const BootOptions& options, 
     p.reachability = std::make_unique<engine::DesktopReachability>();
     p.opener = std::make_unique<engine::DesktopAddressOpener>();
     p.permissions = std::make_unique<engine::DesktopPermissions>();
+    if (!options.hostSocket.empty()) {
+        // A host that started us expects us to answer it: without the channel we don't run.
+        p.host = engine::SocketHostChannel::Connect(options.hostSocket, error);
+        if (!p.host) return nullptr;
+    }
 
     engine::EngineOptions eo;
     eo.assetsRoot = options.assetsRoot;

@@ -20,6 +20,7 @@ struct BootOptions {
     std::string overlayRoot; // files that replace packaged ones
     std::string dataFolder;  // empty: the persistent data folder of the user
     std::string logFile;     // also write every log line there
+    std::string hostSocket;  // a host process listens here (started by one): the host channel
     bool developmentBuild = true;
 };
 

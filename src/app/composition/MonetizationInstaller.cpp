@@ -2,6 +2,7 @@
 
 #include "ads/core/AdsService.h"
 #include "ads/core/RemotePriorityAndDisabling.h"
+#include "services/bridge/ExternalCmdsService.h"
 #include "services/config/AppConfigProvider.h"
 #include "services/container/Container.h"
 #include "services/shared/ApplicationEventService.h"
@@ -22,7 +23,7 @@ void MonetizationInstaller::Install(Container& container, const engine::Object* 
     container.Bind<ApplicationEventService>().OnNewSceneObject().AtStart();
     container.Bind<GlobalCoroutinePlayer>().OnNewSceneObject().OnRequest();
     container.Bind<MainThreadDispatcher>().As<IMainThreadExecutor>().OnRequest(); // outlives the scene objects
-    if (slots.externalCmdsService) slots.externalCmdsService(container);
+    container.Bind<ExternalCmdsService>().As<IExternalCmdsService>().OnNewSceneObject().OnRequest();
     container.Bind<SignalService>().As<ISignalService>().AtStart();
 }
 

@@ -30,7 +30,7 @@ uint64_t g_engineSerial = 0;
 } // namespace
 
 Engine::Engine(EngineOptions options, Platform platform)
-    : _options(std::move(options)), _platform(std::move(platform)) {
+    : _options(std::move(options)), _platform(std::move(platform)), _host(_platform.host.get()) {
     _serial = ++g_engineSerial;
     _previous = g_engine;
     g_engine = this;
@@ -121,6 +121,7 @@ void Engine::Step(float dt) {
     HandleSystemEvents(events);
     _input.BeginFrame(events, ScreenSize());
     _events->Process(*_world, _input.Touches());
+    _host.DeliverWaiting();
 
     RoutineScheduler& routines = _world->Routines();
     routines.SetClocks(Time::FrameCount(), Time::TimeSinceStart(), Time::UnscaledTime());

@@ -3,8 +3,9 @@
 // One engine is current at a time; the static facades (Time, Input, Screen, Application,
 // PlayerPrefs, SceneManager) reach it through Engine::Get().
 //
-// Frame order: time -> input -> UI events -> Start -> Update -> routines -> LateUpdate ->
+// Frame order: time -> input -> UI events -> host messages -> Start -> Update -> routines -> LateUpdate ->
 // deferred destruction -> scene changes -> drawing -> store commit -> posted main-thread work.
+#include "engine/core/HostMessenger.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Math.h"
 #include "engine/core/Signal.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FontEngine.h"
+#include "engine/platform/HostChannel.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/KeyValueStore.h"
@@ -48,6 +50,7 @@ struct Platform {
     std::unique_ptr<IReachability> reachability;
     std::unique_ptr<IAddressOpener> opener;
     std::unique_ptr<IPermissions> permissions;
+    std::unique_ptr<IHostChannel> host; // none: the game is not embedded
 };
 
 struct EngineOptions {
@@ -87,6 +90,8 @@ public:
     [[nodiscard]] Settings& GetSettings() { return *_settings; }
     [[nodiscard]] EventSystem& Events() { return *_events; }
     [[nodiscard]] InputState& InputStateRef() { return _input; }
+    // The hosting page or process: calls out and the messages it sends (delivered after input).
+    [[nodiscard]] HostMessenger& Host() { return _host; }
     [[nodiscard]] Vec2i ScreenSize() const;
     // Headless runs: the size of the output surface (the autoplay tool's --size).
     void SetScreenSize(Vec2i size);
@@ -118,6 +123,7 @@ private:
     std::unique_ptr<Settings> _settings;
     std::unique_ptr<EventSystem> _events;
     InputState _input;
+    HostMessenger _host;
     Vec2i _headlessSize{1080, 1920};
     bool _quit = false;
     bool _focused = true;

@@ -16,13 +16,13 @@
 namespace {
 int Usage() {
     std::fprintf(stderr, "usage: brightvale-autoplay --script FILE [--size WxH] [--out DIR] [--data DIR] [--overlay "
-                         "DIR] [--log FILE]\n");
+                         "DIR] [--log FILE] [--host-socket PATH]\n");
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string script, out = "autoplay-out", data, overlay, log;
+    std::string script, out = "autoplay-out", data, overlay, log, hostSocket;
     int width = 1080, height = 1920;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
             overlay = v;
         else if (a == "--log" && (v = next()))
             log = v;
+        else if (a == "--host-socket" && (v = next()))
+            hostSocket = v;
         else if (a == "--size" && (v = next())) {
             if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 64 || height < 64 || width > 8192 ||
                 height > 8192) {
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     options.overlayRoot = overlay;
     options.dataFolder = data;
     options.logFile = log;
+    options.hostSocket = hostSocket;
     std::string error;
     auto engine = app::CreateDesktopEngine(options, error);
     if (!engine) {

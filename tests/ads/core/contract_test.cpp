@@ -8,7 +8,9 @@
 #include "ads/crosspromo/BackFillImplementation.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "services/bridge/ExternalCmdsService.h"
 #include "services/config/AppConfig.h"
+#include "services/container/Container.h"
 #include "services/shared/GlobalCoroutinePlayer.h"
 #include "services/shared/MainThreadDispatcher.h"
 #include "support/EngineFixture.h"
@@ -122,6 +124,27 @@ TEST(AdsSetBuilder, EachStoreGetsItsSet) {
     EXPECT_EQ(backfill->PriorityId(), "backfill");
     EXPECT_EQ(backfill->Description(), "");
     EXPECT_FALSE(backfill->IsReadyForShow(ads::AdsType::Reward)) << "nothing is ready before Init";
+}
+
+// The builder asks its container for the host bridge: a composition that forgot it fails at once,
+// with the missing interface named, instead of later when something talks to the host.
+TEST_F(AdUnit, SetBuilderNeedsTheExternalCommandBridge) {
+    StartEngine();
+    ads::AdsImplementationsSetBuilder builder;
+    services::Container without;
+    try {
+        (void)builder.Build(nullptr, without);
+        ADD_FAILURE() << "Build without the bridge succeeded";
+    } catch (const services::ContainerError& e) {
+        EXPECT_NE(std::string(e.what()).find("IExternalCmdsService"), std::string::npos) << e.what();
+    }
+
+    services::Container with;
+    with.Bind<services::ExternalCmdsService>().As<services::IExternalCmdsService>().OnNewSceneObject();
+    with.Build();
+    EXPECT_FALSE(with.IsCreated<services::IExternalCmdsService>());
+    (void)builder.Build(nullptr, with);
+    EXPECT_TRUE(with.IsCreated<services::IExternalCmdsService>()) << "the builder made the bridge";
 }
 
 // The ad core names no adapter: the in-house ones are found in the registry by their priority ids,

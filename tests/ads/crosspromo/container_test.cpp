@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/sdl2/SdlImageCodec.h"
 #include "engine/platform/testing/FakeReachability.h"
+#include "services/bridge/ExternalCmdsService.h"
 #include "services/config/AppConfigProvider.h"
 #include "services/container/Container.h"
 #include "services/shared/GlobalCoroutinePlayer.h"
@@ -33,6 +34,7 @@ TEST(AdsServiceInTheContainer, TemplateInstanceServesTheBackfillAcrossSceneChang
 
     services::Container c;
     c.Bind<services::AppConfigProvider>().As<services::IAppConfigProvider>().AtStart();
+    c.Bind<services::ExternalCmdsService>().As<services::IExternalCmdsService>().OnNewSceneObject();
     c.Bind<ads::AdsService>()
         .As<ads::IAdsService, ads::IAdsDebugInfo>()
         .FromTemplate(e.GetResources().LoadTemplate("ads/AdsService"))
