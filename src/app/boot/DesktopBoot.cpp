@@ -16,6 +16,7 @@
 #include "engine/platform/store/SqliteKeyValueStore.h"
 #include "shell/flow/ErrorScreen.h"
 #include "shell/flow/SceneFlow.h"
+#include "shell/gate/GatedAddressOpener.h"
 
 #include <filesystem>
 #include <optional>
@@ -102,6 +103,8 @@ std::unique_ptr<engine::Engine> CreateDesktopEngine(const BootOptions& options, 
     eo.developmentBuild = options.developmentBuild;
     auto e = std::make_unique<engine::Engine>(eo, std::move(p));
     InstallErrorScreen(*e);
+    // Nothing leaves the app without a grown-up.
+    InstallGrownUpsGate(*e);
     // The services exist before the first scene's objects run; without them the game can't start.
     if (!services::ComposeApplication(*e, error)) return nullptr;
     return e;

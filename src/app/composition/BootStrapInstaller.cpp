@@ -2,6 +2,8 @@
 
 #include "ads/core/IAdsService.h"
 #include "app/composition/MonetizationInstaller.h"
+#include "services/storelinks/MoreGamesService.h"
+#include "services/storelinks/RateService.h"
 
 namespace services {
 
@@ -14,8 +16,8 @@ void BootStrapInstaller::InstallBindings(Container& container) {
     _container = &container;
     MonetizationInstaller::Install(container, _adsService.Get(), _cheatService.Get(), slots);
     container.Bind<BootStrapInstaller>().As<IInitializable>().FromInstance(*this);
-    if (slots.moreGamesService) slots.moreGamesService(container);
-    if (slots.rateService) slots.rateService(container);
+    container.Bind<MoreGamesService>().As<IMoreGamesService>();
+    container.Bind<RateService>().As<IRateService>();
 }
 
 void BootStrapInstaller::Initialize() { Boot(_container->Resolve<ads::IAdsService>()); }

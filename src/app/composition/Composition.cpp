@@ -24,8 +24,6 @@ void LogEmptySlots(const ServiceSlots& s) {
     };
     add(static_cast<bool>(s.consentService), "consent service");
     add(static_cast<bool>(s.cheatService), "cheat service");
-    add(static_cast<bool>(s.moreGamesService), "more-games service");
-    add(static_cast<bool>(s.rateService), "rate service");
     if (!missing.empty()) engine::Log::Info("Composition - not in this build: " + missing);
 }
 

@@ -33,6 +33,8 @@
 #include "game/progress/Rate.h"
 #include "services/container/Container.h"
 #include "services/container/ScreenHub.h"
+#include "services/storelinks/BtnMoreGames.h"
+#include "services/storelinks/BtnRate.h"
 #include "shell/flow/ITutorialStart.h"
 #include "shell/flow/Preloader.h"
 #include "shell/localisation/IndependentTranslationForInstall.h"
@@ -113,6 +115,8 @@ void GameInstaller::ConnectScreens(ScreenHub& screens) {
     RegisterInjectable<TermText>();
     RegisterInjectable<app::Preloader>();
     RegisterInjectable<app::IndependentTranslationForInstall>();
+    RegisterInjectable<BtnRate>();
+    RegisterInjectable<BtnMoreGames>();
 }
 
 Container& ComposeGame(engine::Engine& engine) {

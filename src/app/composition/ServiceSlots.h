@@ -1,8 +1,7 @@
 #pragma once
-// Registrations of services whose libraries join the composition later: the consent service, the
-// cheat service (from its template) and the two store-link services.
-// Each one, once it exists, is registered at its place in the installers' order through its slot;
-// an empty slot registers nothing, and the composition logs which ones are empty.
+// Registrations of services whose libraries join the composition later: the consent service and the
+// cheat service (from its template). Each one, once it exists, is registered at its place in the installers' order
+// through its slot; an empty slot registers nothing, and the composition logs which ones are empty.
 #include <functional>
 
 namespace engine {
@@ -18,9 +17,6 @@ struct ServiceSlots {
     std::function<void(Container&)> consentService;
     // After the consent service: the cheat service from the installer's cheat template, at start.
     std::function<void(Container&, const engine::Object* cheatTemplate)> cheatService;
-    // After the installer itself: the more-games and the rate services, plain objects, on request.
-    std::function<void(Container&)> moreGamesService;
-    std::function<void(Container&)> rateService;
 };
 
 } // namespace services
