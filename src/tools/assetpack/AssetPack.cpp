@@ -139,6 +139,11 @@ private:
                 if (it->is_directory(ec)) it.disable_recursion_pending();
                 continue;
             }
+            // Every store's own service files: only the target store's are packed, from StoreServices/.
+            if (it->is_directory(ec) && path.lexically_relative(_src) == "StoreFiles") {
+                it.disable_recursion_pending();
+                continue;
+            }
             if (!it->is_regular_file(ec)) continue;
             const fs::path rel = path.lexically_relative(_src);
             const std::string relText = rel.generic_string();
