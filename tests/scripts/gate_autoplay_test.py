@@ -22,10 +22,10 @@ class GateOnEveryLinkOut(unittest.TestCase):
             with open(log, encoding="utf-8") as f:
                 lines = f.read().splitlines()
             asked = [line.split("opening ", 1)[1] for line in lines if "The grown-ups' gate asks before opening" in line]
-            self.assertEqual(len(asked), 4, asked)
+            self.assertEqual(len(asked), 5, asked)
             self.assertTrue(asked[0].startswith('"market://details?id='), asked[0])
             self.assertTrue(asked[1].startswith('"market://search?q=pub:'), asked[1])
-            self.assertIn("privacy-policy", asked[3])
+            self.assertIn("privacy-policy", asked[4])
             self.assertFalse([line for line in lines if "gate was passed" in line or "xdg-open" in line])
 
 

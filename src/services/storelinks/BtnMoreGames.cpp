@@ -11,8 +11,12 @@ BV_REFLECT(BtnMoreGames) {}
 
 void BtnMoreGames::Awake() {
     auto* button = GetComponent<engine::Button>();
-    if (!_moreGamesService || !button) {
-        engine::Log::Error("BtnMoreGames on " + GetObject()->Name() + ": no more-games service or no button");
+    if (!_moreGamesService) {
+        GetObject()->SetActive(false);
+        return;
+    }
+    if (!button) {
+        engine::Log::Error("BtnMoreGames on " + GetObject()->Name() + ": no button");
         GetObject()->SetActive(false);
         return;
     }

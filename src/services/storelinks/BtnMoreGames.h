@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Signal.h"
+#include "services/container/Container.h"
 #include "services/storelinks/IMoreGamesService.h"
 
 namespace services {
@@ -10,7 +11,8 @@ namespace services {
 class BtnMoreGames : public engine::Component {
     BV_COMPONENT(BtnMoreGames, engine::Component)
 public:
-    void Construct(IMoreGamesService& moreGamesService) { _moreGamesService = &moreGamesService; }
+    // A composition without the store links (the game's screens alone) leaves the button hidden.
+    void Construct(Optional<IMoreGamesService> moreGamesService) { _moreGamesService = moreGamesService.Get(); }
     void Awake() override;
     void OnTap();
 

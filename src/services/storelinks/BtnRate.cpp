@@ -11,8 +11,12 @@ BV_REFLECT(BtnRate) {}
 
 void BtnRate::Awake() {
     auto* button = GetComponent<engine::Button>();
-    if (!_rateService || !button) {
-        engine::Log::Error("BtnRate on " + GetObject()->Name() + ": no rate service or no button");
+    if (!_rateService) {
+        GetObject()->SetActive(false);
+        return;
+    }
+    if (!button) {
+        engine::Log::Error("BtnRate on " + GetObject()->Name() + ": no button");
         GetObject()->SetActive(false);
         return;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Signal.h"
+#include "services/container/Container.h"
 #include "services/storelinks/IRateService.h"
 
 namespace services {
@@ -11,7 +12,8 @@ namespace services {
 class BtnRate : public engine::Component {
     BV_COMPONENT(BtnRate, engine::Component)
 public:
-    void Construct(IRateService& rateService) { _rateService = &rateService; }
+    // A composition without the store links (the game's screens alone) leaves the button hidden.
+    void Construct(Optional<IRateService> rateService) { _rateService = rateService.Get(); }
     void Awake() override;
     void OnTap();
 

@@ -152,22 +152,28 @@ TEST_F(StoreLinks, PublisherLinksComeFromTheSettings) {
 }
 
 // A button built inactive, so that it is injected before it wakes, as the container does.
-template <class B, class S> engine::Object* MakeButton(const char* name, S& service) {
+template <class B, class I> engine::Object* MakeButton(const char* name, I* service) {
     engine::Object* o = engine::Object::Create(name);
     o->SetActive(false);
     auto* button = o->AddComponent<engine::Button>();
     (void)button;
-    o->AddComponent<B>()->Construct(service);
+    o->AddComponent<B>()->Construct(services::Optional<I>(service));
     o->SetActive(true);
     return o;
+}
+engine::Object* RateButton(const char* name, services::IRateService* s) {
+    return MakeButton<services::BtnRate>(name, s);
+}
+engine::Object* MoreButton(const char* name, services::IMoreGamesService* s) {
+    return MakeButton<services::BtnMoreGames>(name, s);
 }
 
 TEST_F(StoreLinks, ButtonsShowWhereTheirStoreIsSupportedAndTapThroughTheServices) {
     services::RateService googleRate;
     googleRate.ConstructFor(*bridge, *provider, StoreId::STORE_GOOGLEPLAY);
     services::MoreGamesService googleMore(*bridge, *provider, StoreId::STORE_GOOGLEPLAY);
-    engine::Object* rate = MakeButton<services::BtnRate>("Rate", googleRate);
-    engine::Object* more = MakeButton<services::BtnMoreGames>("More", googleMore);
+    engine::Object* rate = RateButton("Rate", &googleRate);
+    engine::Object* more = MoreButton("More", &googleMore);
     ASSERT_TRUE(rate->ActiveSelf());
     ASSERT_TRUE(more->ActiveSelf());
     EXPECT_TRUE(rate->GetComponent<engine::Button>()->interactable);
@@ -179,16 +185,20 @@ TEST_F(StoreLinks, ButtonsShowWhereTheirStoreIsSupportedAndTapThroughTheServices
     services::RateService amazonRate;
     amazonRate.ConstructFor(*bridge, *provider, StoreId::STORE_AMAZON);
     services::MoreGamesService amazonMore(*bridge, *provider, StoreId::STORE_AMAZON);
-    EXPECT_FALSE(MakeButton<services::BtnRate>("Rate2", amazonRate)->ActiveSelf());
-    EXPECT_FALSE(MakeButton<services::BtnMoreGames>("More2", amazonMore)->ActiveSelf());
+    EXPECT_FALSE(RateButton("Rate2", &amazonRate)->ActiveSelf());
+    EXPECT_FALSE(MoreButton("More2", &amazonMore)->ActiveSelf());
 
     // Yandex: the more-games button is there and does nothing.
     services::MoreGamesService yandexMore(*bridge, *provider, StoreId::STORE_YANDEX);
-    engine::Object* yandex = MakeButton<services::BtnMoreGames>("More3", yandexMore);
+    engine::Object* yandex = MoreButton("More3", &yandexMore);
     ASSERT_TRUE(yandex->ActiveSelf());
     opener->opened.clear();
     yandex->GetComponent<engine::Button>()->Press();
     EXPECT_TRUE(opener->opened.empty());
+
+    // Without the store links in the composition the buttons stay hidden.
+    EXPECT_FALSE(RateButton("Rate4", nullptr)->ActiveSelf());
+    EXPECT_FALSE(MoreButton("More4", nullptr)->ActiveSelf());
 }
 
 } // namespace
