@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -59,11 +60,8 @@ void SocketHostChannel::WriteLine(const std::string& line) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // The host reads slowly; our lines are short, so wait for room.
-            fd_set out;
-            FD_ZERO(&out);
-            FD_SET(_fd, &out);
-            timeval wait{1, 0};
-            if (select(_fd + 1, nullptr, &out, nullptr, &wait) <= 0) return Lost("the host does not read");
+            pollfd room{_fd, POLLOUT, 0};
+            if (poll(&room, 1, 1000) <= 0) return Lost("the host does not read");
         } else {
             return Lost(std::strerror(errno));
         }
