@@ -31,6 +31,7 @@
 #include "game/portraits/DollImgLoading.h"
 #include "game/portraits/ICoupleCards.h"
 #include "game/progress/Rate.h"
+#include "game/tutorial/TutorBrain.h"
 #include "services/container/Container.h"
 #include "services/container/ScreenHub.h"
 #include "shell/flow/ITutorialStart.h"
@@ -72,8 +73,9 @@ void GameInstaller::Install(Container& container, engine::Engine& engine) {
         context->screen = &c.Resolve<game::IDollScreen>();
         return context;
     });
-    // The tutorial (app::ITutorialStart, which the preloader starts on a first run) is not in this
-    // build: nothing is bound for it.
+    // The first-run tutorial's coordinator, which the preloader starts on a first run; made on
+    // first use and kept for the whole run, as the tutorial's parts register across scene loads.
+    container.Bind<game::TutorBrain>().As<app::ITutorialStart>();
 }
 
 void GameInstaller::ConnectScreens(ScreenHub& screens) {
