@@ -24,6 +24,7 @@ void PlaceOver(engine::Button* fake, engine::Button* original) {
 } // namespace
 
 void TutoPartPressButton::StartAction() {
+    if (fakeButton) _decoyClick = fakeButton->onClick.AddListener([this] { PressFackeButton(); });
     PlaceOver(fakeButton.Get(), originalButton.Get());
     cor = StartRoutine(FollowDecoy());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TutoPartPressButton: a step that ends when the player presses the decoy button laid over the real
-// one; the real button's action runs on that press.
+// one; the real button's action runs on that press. The part listens to the decoy's click itself.
+#include "engine/core/Signal.h"
 #include "game/tutorial/TutoPart.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ public:
 
 private:
     engine::Routine FollowDecoy();
+    engine::Subscription _decoyClick;
 };
 
 } // namespace game

@@ -18,6 +18,10 @@ BV_REFLECT(TutoPartPressButtonOnScroll) {
     t.Handler("PressFackeButton", &TutoPartPressButtonOnScroll::PressFackeButton);
 }
 
+void TutoPartPressButtonOnScroll::StartAction() {
+    if (fakeButton) _decoyClick = fakeButton->onClick.AddListener([this] { PressFackeButton(); });
+}
+
 void TutoPartPressButtonOnScroll::DoAnimation() { _run = StartRoutine(PointAtItem()); }
 
 engine::Routine TutoPartPressButtonOnScroll::PointAtItem() {

@@ -1,7 +1,9 @@
 #pragma once
 // TutoPartPressButtonOnScroll: a step that ends when the player presses the decoy laid over one item
 // button of a list made at run time (child `numberItem` of `panellItems`); that item's action runs.
+// The part listens to the decoy's click itself.
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 #include "game/tutorial/TutoPart.h"
 
 namespace engine {
@@ -21,11 +23,13 @@ public:
     engine::Vec3 offset{0, 0, 0};
     float waitTime = 0.5f;
 
+    void StartAction() override;
     void DoAnimation() override;
     void PressFackeButton();
 
 private:
     engine::Routine PointAtItem();
+    engine::Subscription _decoyClick;
 };
 
 } // namespace game

@@ -224,9 +224,7 @@ TEST_F(TutorialTest, TheDecoyLiesOverTheRealButtonAndAPressDoesTheRealAction) {
         {"name": "Panel", "rect": {"anchoredPosition": [-50, 120], "sizeDelta": [300, 300]}, "children": [
             {"name": "Real", "rect": {"anchoredPosition": [40, -30], "sizeDelta": [80, 60]},
              "components": [{"type": "Image"}, {"type": "Button"}]}]},
-        {"name": "Fake", "active": false, "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Image"},
-            {"type": "Button", "onClick": [{"target": "/Canvas/Part", "component": "TutoPartPressButton",
-                                            "handler": "PressFackeButton"}]}]},
+        {"name": "Fake", "active": false, "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Image"}, {"type": "Button"}]},
         {"name": "Hand", "rect": {"sizeDelta": [10, 10]},
          "components": [{"type": "Animator", "enabled": false, "parameters": [{"name": "SlideDollsGirls"}]}]},
         {"name": "Part", "components": [{"type": "TutoPartPressButton", "myName": "SlideDollsGirls",
@@ -262,9 +260,7 @@ TEST_F(TutorialTest, ADecoyOverARunTimeListItemPressesThatItem) {
             {"name": "Item0", "rect": {"anchoredPosition": [-100, 0], "sizeDelta": [90, 90]}, "components": [{"type": "Image"}, {"type": "Button"}]},
             {"name": "Item1", "rect": {"anchoredPosition": [0, 0], "sizeDelta": [90, 90]}, "components": [{"type": "Image"}, {"type": "Button"}]},
             {"name": "Item2", "rect": {"anchoredPosition": [100, 0], "sizeDelta": [90, 90]}, "components": [{"type": "Image"}, {"type": "Button"}]}]},
-        {"name": "Fake", "active": false, "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Image"},
-            {"type": "Button", "onClick": [{"target": "/Canvas/Part", "component": "TutoPartPressButtonOnScroll",
-                                            "handler": "PressFackeButton"}]}]},
+        {"name": "Fake", "active": false, "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Image"}, {"type": "Button"}]},
         {"name": "Part", "components": [{"type": "TutoPartPressButtonOnScroll", "myName": "SlideDollsGirls",
             "myObjects": ["/Canvas/Fake"], "fakeButton": "/Canvas/Fake", "panellItems": "/Canvas/Items", "numberItem": 2}]}])");
     Load(objects);

@@ -150,3 +150,48 @@ TEST(AutoplayTool, OneCoupleLeavesExactlyTheKeysOfTheKeyTable) {
         "finger_trash|save_count|global_city_count");
     for (const auto& k : keys) EXPECT_TRUE(std::regex_match(k, allowed)) << "a key the table does not name: " << k;
 }
+
+namespace {
+std::string ReadScript(const char* name) {
+    std::ifstream in(std::string(BV_SOURCE_DIR) + "/tests/tools/autoplay/" + name);
+    std::stringstream script;
+    script << in.rdbuf();
+    return script.str();
+}
+// A stored value as text, empty when the key is absent.
+std::string StoredValue(const std::string& dataFolder, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2((dataFolder + "/prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+} // namespace
+
+// The first-run tutorial as a child plays it: every step from the girls' list to the rating's OK, pressing only
+// the decoys the hand points at (a decoy that is not shown fails the script), ends stored with the couple rated.
+TEST(AutoplayTool, TheTutorialPlaysFromAFreshInstallPressingOnlyWhereTheHandPoints) {
+    enginetest::TempDir out, data;
+    std::string output;
+    ASSERT_EQ(RunTool(ReadScript("tutorial.autoplay"), out.Path(), output, data.Path()), 0) << output;
+    EXPECT_EQ(StoredValue(data.Path(), "Tutor_Complete"), "1");
+    EXPECT_EQ(StoredValue(data.Path(), "TutorStep"), "0");
+    EXPECT_EQ(StoredValue(data.Path(), "FirstLaunch"), "1") << "the tutorial started a couple";
+    EXPECT_NE(StoredValue(data.Path(), "ManItems1").find("Jacket_b1_denim"), std::string::npos)
+        << "the rated outfit is the tutorial's";
+}
+
+TEST(AutoplayTool, TheSkipButtonEndsTheTutorialAndFreesTheScreen) {
+    enginetest::TempDir out, data;
+    std::string output;
+    ASSERT_EQ(RunTool(ReadScript("skip_tutorial.autoplay"), out.Path(), output, data.Path()), 0) << output;
+    EXPECT_EQ(StoredValue(data.Path(), "Tutor_Complete"), "1");
+    EXPECT_EQ(StoredValue(data.Path(), "TutorStep"), "0");
+}
