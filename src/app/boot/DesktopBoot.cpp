@@ -8,6 +8,7 @@
 #include "engine/platform/desktop/CurlHttpClient.h"
 #include "engine/platform/desktop/DesktopAddressOpener.h"
 #include "engine/platform/desktop/DesktopDeviceInfo.h"
+#include "engine/platform/desktop/DesktopGalleryExport.h"
 #include "engine/platform/desktop/DesktopPermissions.h"
 #include "engine/platform/desktop/DesktopReachability.h"
 #include "engine/platform/sdl2/SdlPlatform.h"
@@ -16,6 +17,7 @@
 #include "shell/flow/ErrorScreen.h"
 #include "shell/flow/SceneFlow.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <unistd.h>
@@ -87,6 +89,8 @@ std::unique_ptr<engine::Engine> CreateDesktopEngine(const BootOptions& options, 
     p.reachability = std::make_unique<engine::DesktopReachability>();
     p.opener = std::make_unique<engine::DesktopAddressOpener>();
     p.permissions = std::make_unique<engine::DesktopPermissions>();
+    p.gallery = std::make_unique<engine::DesktopGalleryExport>(
+        engine::DesktopGalleryExport::FindPicturesFolder([](const char* name) { return std::getenv(name); }));
 
     engine::EngineOptions eo;
     eo.assetsRoot = options.assetsRoot;

@@ -38,6 +38,7 @@
 #include "shell/flow/Preloader.h"
 #include "shell/localisation/IndependentTranslationForInstall.h"
 #include "shell/localisation/Localization.h"
+#include "shell/screenshots/ScreenPopupLocalize.h"
 #include "shell/sound/AudioS.h"
 
 #include <memory>
@@ -105,6 +106,8 @@ void GameInstaller::ConnectScreens(ScreenHub& screens) {
     screens.Offer<AirMapManager>();
     screens.Offer<DollSelection>();
     screens.Offer<app::AudioS>();
+    // The screenshot result popup: the camera button shows the failure when the permission is missing.
+    screens.Offer<app::ScreenPopupLocalize>();
 
     // Components that receive services without being asked for anything: injected with their scene
     // too (and on waking when made at run time).

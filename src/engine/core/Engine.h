@@ -12,6 +12,7 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FontEngine.h"
+#include "engine/platform/GalleryExport.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/KeyValueStore.h"
@@ -48,6 +49,7 @@ struct Platform {
     std::unique_ptr<IReachability> reachability;
     std::unique_ptr<IAddressOpener> opener;
     std::unique_ptr<IPermissions> permissions;
+    std::unique_ptr<IGalleryExport> gallery;
 };
 
 struct EngineOptions {

@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out, ec);
 
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // A run with a data folder keeps its exported pictures there, never in the user's pictures.
+    if (!data.empty()) setenv("XDG_PICTURES_DIR", (std::filesystem::absolute(data) / "Pictures").c_str(), 1);
     // With a log file every line goes there; the console keeps to the screenshots and the verdict.
     if (!log.empty()) engine::Log::SetConsole(false);
     app::BootOptions options;
