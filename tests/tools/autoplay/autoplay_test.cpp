@@ -65,6 +65,7 @@ TEST(AutoplayScript, ABadLineIsNamed) {
         {"key Banana\n", "1: unknown key"},
         {"shot ../../etc/x\n", "1: shot takes a plain label"},
         {"tap\n", "1: tap takes"},
+        {"fresh-install now\n", "1: fresh-install takes nothing"},
     };
     for (const auto& c : cases) {
         const auto r = ParseScript(c.script);
@@ -194,4 +195,18 @@ TEST(AutoplayTool, TheSkipButtonEndsTheTutorialAndFreesTheScreen) {
     ASSERT_EQ(RunTool(ReadScript("skip_tutorial.autoplay"), out.Path(), output, data.Path()), 0) << output;
     EXPECT_EQ(StoredValue(data.Path(), "Tutor_Complete"), "1");
     EXPECT_EQ(StoredValue(data.Path(), "TutorStep"), "0");
+}
+
+// A fresh install in the middle of a script: the game starts again from its first scene on an empty data folder
+// (the first run's skipped tutorial shows again), and the first run's store is left as it was.
+TEST(AutoplayTool, AFreshInstallStartsTheGameAgainOnAnEmptyDataFolder) {
+    enginetest::TempDir out, data;
+    std::string output;
+    ASSERT_EQ(RunTool("wait 6s\ntap BtnSkipTutor\nwait 0.3s\nexpect-inactive BtnSkipTutor\nfresh-install\n"
+                      "wait 0.2s\nexpect-active Preloader\nwait 6s\nexpect-active BtnSkipTutor\n",
+                      out.Path(), output, data.Path()),
+              0)
+        << output;
+    EXPECT_EQ(StoredValue(data.Path(), "Tutor_Complete"), "1");
+    EXPECT_EQ(StoredValue(data.Path() + "/fresh-install-1", "Tutor_Complete"), "") << "a new install's tutorial runs";
 }
