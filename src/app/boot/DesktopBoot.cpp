@@ -8,6 +8,7 @@
 #include "engine/platform/desktop/CurlHttpClient.h"
 #include "engine/platform/desktop/DesktopAddressOpener.h"
 #include "engine/platform/desktop/DesktopDeviceInfo.h"
+#include "engine/platform/desktop/DesktopGalleryExport.h"
 #include "engine/platform/desktop/DesktopPermissions.h"
 #include "engine/platform/desktop/DesktopReachability.h"
 #include "engine/platform/desktop/SocketHostChannel.h"
@@ -18,6 +19,7 @@
 #include "shell/flow/SceneFlow.h"
 #include "shell/gate/GatedAddressOpener.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <unistd.h>
@@ -94,6 +96,8 @@ std::unique_ptr<engine::Engine> CreateDesktopEngine(const BootOptions& options, 
         p.host = engine::SocketHostChannel::Connect(options.hostSocket, error);
         if (!p.host) return nullptr;
     }
+    p.gallery = std::make_unique<engine::DesktopGalleryExport>(
+        engine::DesktopGalleryExport::FindPicturesFolder([](const char* name) { return std::getenv(name); }));
 
     engine::EngineOptions eo;
     eo.assetsRoot = options.assetsRoot;

@@ -31,6 +31,7 @@
 #include "game/portraits/DollImgLoading.h"
 #include "game/portraits/ICoupleCards.h"
 #include "game/progress/Rate.h"
+#include "game/tutorial/TutorBrain.h"
 #include "services/container/Container.h"
 #include "services/container/ScreenHub.h"
 #include "services/storelinks/BtnMoreGames.h"
@@ -39,6 +40,7 @@
 #include "shell/flow/Preloader.h"
 #include "shell/localisation/IndependentTranslationForInstall.h"
 #include "shell/localisation/Localization.h"
+#include "shell/screenshots/ScreenPopupLocalize.h"
 #include "shell/sound/AudioS.h"
 
 #include <memory>
@@ -74,8 +76,9 @@ void GameInstaller::Install(Container& container, engine::Engine& engine) {
         context->screen = &c.Resolve<game::IDollScreen>();
         return context;
     });
-    // The tutorial (app::ITutorialStart, which the preloader starts on a first run) is not in this
-    // build: nothing is bound for it.
+    // The first-run tutorial's coordinator, which the preloader starts on a first run; made on
+    // first use and kept for the whole run, as the tutorial's parts register across scene loads.
+    container.Bind<game::TutorBrain>().As<app::ITutorialStart>();
 }
 
 void GameInstaller::ConnectScreens(ScreenHub& screens) {
@@ -105,6 +108,8 @@ void GameInstaller::ConnectScreens(ScreenHub& screens) {
     screens.Offer<AirMapManager>();
     screens.Offer<DollSelection>();
     screens.Offer<app::AudioS>();
+    // The screenshot result popup: the camera button shows the failure when the permission is missing.
+    screens.Offer<app::ScreenPopupLocalize>();
 
     // Components that receive services without being asked for anything: injected with their scene
     // too (and on waking when made at run time).

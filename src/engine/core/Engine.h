@@ -13,6 +13,7 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FontEngine.h"
+#include "engine/platform/GalleryExport.h"
 #include "engine/platform/HostChannel.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Image.h"
@@ -51,6 +52,7 @@ struct Platform {
     std::unique_ptr<IAddressOpener> opener;
     std::unique_ptr<IPermissions> permissions;
     std::unique_ptr<IHostChannel> host; // none: the game is not embedded
+    std::unique_ptr<IGalleryExport> gallery;
 };
 
 struct EngineOptions {

@@ -180,6 +180,8 @@ bool Runner::Do(const Step& s, RunResult& r) {
         if (FindActive(s.name)) return failLine("'" + s.name + "' is active");
         if (!Exists(s.name)) return failLine("no object named '" + s.name + "'");
         return true;
+    case Step::Kind::FreshInstall:
+        return true; // the tool starts the game again between the steps around it
     }
     return true;
 }

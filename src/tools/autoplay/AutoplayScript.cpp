@@ -141,6 +141,12 @@ ParseResult ParseScript(const std::string& text) {
             }
             s.kind = verb == "expect-active" ? Step::Kind::ExpectActive : Step::Kind::ExpectInactive;
             s.name = rest;
+        } else if (verb == "fresh-install") {
+            if (!rest.empty()) {
+                fail("fresh-install takes nothing");
+                return result;
+            }
+            s.kind = Step::Kind::FreshInstall;
         } else {
             fail("unknown step '" + verb + "'");
             return result;

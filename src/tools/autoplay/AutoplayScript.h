@@ -8,6 +8,7 @@
 //   key Escape                     a key press (Escape, Back, Enter, Space, Left, Right, Up, Down)
 //   shot LABEL                     writes LABEL.png into the output folder
 //   expect-active NAME | expect-inactive NAME
+//   fresh-install                  the game again from its first scene, on an empty data folder
 //   # comment
 // Pixels are screenshot pixels: origin top-left.
 #include "engine/core/Math.h"
@@ -31,7 +32,8 @@ struct Step {
         Key,
         Shot,
         ExpectActive,
-        ExpectInactive
+        ExpectInactive,
+        FreshInstall
     };
     Kind kind = Kind::WaitFrames;
     int line = 0;

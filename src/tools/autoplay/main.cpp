@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 int Usage() {
@@ -68,29 +69,53 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // With a log file every line goes there; the console keeps to the screenshots and the verdict.
     if (!log.empty()) engine::Log::SetConsole(false);
-    app::BootOptions options;
-    options.headless = true;
-    options.width = width;
-    options.height = height;
-    options.assetsRoot = app::DefaultAssetsRoot(argv[0]);
-    options.overlayRoot = overlay;
-    options.dataFolder = data;
-    options.logFile = log;
-    options.hostSocket = hostSocket;
-    std::string error;
-    auto engine = app::CreateDesktopEngine(options, error);
-    if (!engine) {
-        std::fprintf(stderr, "brightvale-autoplay: %s\n", error.c_str());
-        return 1;
+    // The steps up to each fresh-install, then the ones after it on a new install of the game.
+    std::vector<std::vector<autoplay::Step>> runs(1);
+    for (const auto& step : parsed.steps) {
+        if (step.kind == autoplay::Step::Kind::FreshInstall)
+            runs.emplace_back();
+        else
+            runs.back().push_back(step);
     }
-    app::StartGame(*engine);
-    autoplay::Runner runner(*engine, out);
-    const autoplay::RunResult result = runner.Run(parsed.steps);
-    for (const auto& shot : result.shots) std::printf("screenshot: %s\n", shot.c_str());
-    if (!result.ok) {
-        std::fprintf(stderr, "%s:%s\n", script.c_str(), result.message.c_str());
-        return 1;
+    for (size_t run = 0; run < runs.size(); ++run) {
+        // A fresh install has a data folder of its own, beside the first run's.
+        std::string runData = data;
+        if (run > 0) {
+            const std::filesystem::path base =
+                data.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(data);
+            runData = (base / ("fresh-install-" + std::to_string(run))).string();
+            std::filesystem::remove_all(runData, ec);
+            std::filesystem::create_directories(runData, ec);
+        }
+        // A run with a data folder keeps its exported pictures there, never in the user's pictures.
+        if (!runData.empty()) setenv("XDG_PICTURES_DIR", (std::filesystem::absolute(runData) / "Pictures").c_str(), 1);
+        app::BootOptions options;
+        options.headless = true;
+        options.width = width;
+        options.height = height;
+        options.assetsRoot = app::DefaultAssetsRoot(argv[0]);
+        options.overlayRoot = overlay;
+        options.dataFolder = runData;
+        options.logFile = log;
+        options.hostSocket = hostSocket;
+        std::string error;
+        auto engine = app::CreateDesktopEngine(options, error);
+        if (!engine) {
+            std::fprintf(stderr, "brightvale-autoplay: %s\n", error.c_str());
+            return 1;
+        }
+        app::StartGame(*engine);
+        autoplay::Runner runner(*engine, out);
+        const autoplay::RunResult result = runner.Run(runs[run]);
+        for (const auto& shot : result.shots) std::printf("screenshot: %s\n", shot.c_str());
+        if (!result.ok) {
+            std::fprintf(stderr, "%s:%s\n", script.c_str(), result.message.c_str());
+            return 1;
+        }
+        if (result.quit) {
+            std::printf("%s:%s\n", script.c_str(), result.message.c_str());
+            return 0;
+        }
     }
-    if (result.quit) std::printf("%s:%s\n", script.c_str(), result.message.c_str());
     return 0;
 }

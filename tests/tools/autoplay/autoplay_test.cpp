@@ -65,6 +65,7 @@ TEST(AutoplayScript, ABadLineIsNamed) {
         {"key Banana\n", "1: unknown key"},
         {"shot ../../etc/x\n", "1: shot takes a plain label"},
         {"tap\n", "1: tap takes"},
+        {"fresh-install now\n", "1: fresh-install takes nothing"},
     };
     for (const auto& c : cases) {
         const auto r = ParseScript(c.script);
@@ -149,4 +150,63 @@ TEST(AutoplayTool, OneCoupleLeavesExactlyTheKeysOfTheKeyTable) {
         "is_active_doll|new_couple_pressed|number_doll|group_index|Tutor_Complete|TutorStep|muz|new_item_unlock|"
         "finger_trash|save_count|global_city_count");
     for (const auto& k : keys) EXPECT_TRUE(std::regex_match(k, allowed)) << "a key the table does not name: " << k;
+}
+
+namespace {
+std::string ReadScript(const char* name) {
+    std::ifstream in(std::string(BV_SOURCE_DIR) + "/tests/tools/autoplay/" + name);
+    std::stringstream script;
+    script << in.rdbuf();
+    return script.str();
+}
+// A stored value as text, empty when the key is absent.
+std::string StoredValue(const std::string& dataFolder, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2((dataFolder + "/prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+} // namespace
+
+// The first-run tutorial as a child plays it: every step from the girls' list to the rating's OK, pressing only
+// the decoys the hand points at (a decoy that is not shown fails the script), ends stored with the couple rated.
+TEST(AutoplayTool, TheTutorialPlaysFromAFreshInstallPressingOnlyWhereTheHandPoints) {
+    enginetest::TempDir out, data;
+    std::string output;
+    ASSERT_EQ(RunTool(ReadScript("tutorial.autoplay"), out.Path(), output, data.Path()), 0) << output;
+    EXPECT_EQ(StoredValue(data.Path(), "Tutor_Complete"), "1");
+    EXPECT_EQ(StoredValue(data.Path(), "TutorStep"), "0");
+    EXPECT_EQ(StoredValue(data.Path(), "FirstLaunch"), "1") << "the tutorial started a couple";
+    EXPECT_NE(StoredValue(data.Path(), "ManItems1").find("Jacket_b1_denim"), std::string::npos)
+        << "the rated outfit is the tutorial's";
+}
+
+TEST(AutoplayTool, TheSkipButtonEndsTheTutorialAndFreesTheScreen) {
+    enginetest::TempDir out, data;
+    std::string output;
+    ASSERT_EQ(RunTool(ReadScript("skip_tutorial.autoplay"), out.Path(), output, data.Path()), 0) << output;
+    EXPECT_EQ(StoredValue(data.Path(), "Tutor_Complete"), "1");
+    EXPECT_EQ(StoredValue(data.Path(), "TutorStep"), "0");
+}
+
+// A fresh install in the middle of a script: the game starts again from its first scene on an empty data folder
+// (the first run's skipped tutorial shows again), and the first run's store is left as it was.
+TEST(AutoplayTool, AFreshInstallStartsTheGameAgainOnAnEmptyDataFolder) {
+    enginetest::TempDir out, data;
+    std::string output;
+    ASSERT_EQ(RunTool("wait 6s\ntap BtnSkipTutor\nwait 0.3s\nexpect-inactive BtnSkipTutor\nfresh-install\n"
+                      "wait 0.2s\nexpect-active Preloader\nwait 6s\nexpect-active BtnSkipTutor\n",
+                      out.Path(), output, data.Path()),
+              0)
+        << output;
+    EXPECT_EQ(StoredValue(data.Path(), "Tutor_Complete"), "1");
+    EXPECT_EQ(StoredValue(data.Path() + "/fresh-install-1", "Tutor_Complete"), "") << "a new install's tutorial runs";
 }
