@@ -49,7 +49,9 @@ protected:
         p.keepAlive = sdl;
         p.device = std::make_unique<engine::FakeDeviceInfo>();
         p.reachability = std::make_unique<engine::FakeReachability>();
-        engine = enginetest::PackagedGameEngine(std::move(p), data.Path());
+        // About how the ads look: no launch grace holds the interstitial back.
+        overlay.Write("settings.json", enginetest::PackagedSettingsWith(enginetest::kNoLaunchGrace));
+        engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
         engine->GetWorld().SetActiveScene(std::make_unique<engine::Scene>("Test"));
 
         // A game screen behind the ads.
@@ -103,7 +105,7 @@ protected:
     }
 
     std::string promoted = "com.glimmerwear.starbakery";
-    enginetest::TempDir data;
+    enginetest::TempDir data, overlay;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<services::AppConfigProvider> provider;
     ads::AdsService* service = nullptr;
