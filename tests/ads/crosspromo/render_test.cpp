@@ -9,6 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/testing/FakeDeviceInfo.h"
 #include "engine/platform/testing/FakeReachability.h"
@@ -125,6 +126,30 @@ TEST_F(AdsOnScreen, BackfillInterstitialWithItsAdMarkAndCloseButton) {
     EXPECT_GT(Share(shot, *w->_closeButton->GetObject(), kRose), 0.3f) << "the close button";
     EXPECT_GT(Share(shot, *w->GetObject()->FindChild("Card"), kCream), 0.05f) << "the card";
     EXPECT_FALSE(log.HasError("can't")) << log.errors.front();
+}
+
+TEST_F(AdsOnScreen, ACloseTapLateInABackfillInterstitialIsTheWindowsOwn) {
+    // The in-house windows are drawn by the game: their close tap is no emergency press.
+    bool closed = false;
+    service->ShowInterstitial([&] { closed = true; });
+    auto* view = static_cast<ads::CrossPromoAdsView*>(service->_crossPromoAdsView.Get());
+    auto* w = view->GetObject()->FindChild("Interstitial")->GetComponent<ads::CrossPromoAdsWindowFullScreen>();
+    for (int i = 0; i < 21; ++i) engine->Step(0.5f); // 10.5 s: the emergency release listens
+    ASSERT_TRUE(service->IsEmergencyReleaseRunning());
+    const engine::RectF r = w->_closeButton->GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::RawEvent press;
+    press.type = engine::RawEvent::Type::PointerDown;
+    press.position = {r.x + r.w / 2, kH - (r.y + r.h / 2)};
+    engine::Input::Inject(press);
+    engine->Step(1.f / 60);
+    press.type = engine::RawEvent::Type::PointerUp;
+    engine::Input::Inject(press);
+    engine->Step(1.f / 60);
+    engine->Step(1.f / 60);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(log.HasInfo("Clicked in emergency cor"));
+    EXPECT_FALSE(log.HasError("can't resume")) << (log.errors.empty() ? "" : log.errors.front());
+    EXPECT_FALSE(service->IsAnyFullscreenAdsShowing());
 }
 
 TEST_F(AdsOnScreen, BannerStripAtTheTop) {
