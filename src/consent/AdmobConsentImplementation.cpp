@@ -12,7 +12,8 @@ using sdk::consent::MaybeError;
 namespace {
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 std::string ErrorText(const sdk::consent::FormError& error) {
-    return std::to_string(error.code) + " - " + error.message;
+    // The platform's message is outside text.
+    return std::to_string(error.code) + " - " + engine::Log::Quote(error.message, '\0');
 }
 } // namespace
 

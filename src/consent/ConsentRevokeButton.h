@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Signal.h"
+#include "services/container/Container.h"
 
 namespace consent {
 
@@ -12,8 +13,8 @@ class IConsentService;
 class ConsentRevokeButton : public engine::Component {
     BV_COMPONENT(ConsentRevokeButton, engine::Component)
 public:
-    // Injected.
-    void Construct(IConsentService& consentService) { _consentService = &consentService; }
+    // Injected; a build without the consent service leaves the button as authored.
+    void Construct(services::Optional<IConsentService> consentService) { _consentService = consentService.Get(); }
 
     void Start() override;
     void OnDestroy() override;

@@ -202,7 +202,8 @@ TEST_F(ConsentServiceTest, TheRevokeButtonFollowsTheStatusAndOpensTheForm) {
     engine::Object* o = engine::Object::Create("BtnRevokeConsent");
     o->AddComponent<engine::RectTransform>();
     auto* button = o->AddComponent<engine::Button>();
-    o->AddComponent<consent::ConsentRevokeButton>()->Construct(*service);
+    o->AddComponent<consent::ConsentRevokeButton>()->Construct(
+        services::Optional<consent::IConsentService>(service.get()));
     Frames(1);
     EXPECT_FALSE(o->ActiveSelf()) << "no decision to change before the first refresh";
     ASSERT_TRUE(RunUntil([&] { return FormOpen(); }, 3));

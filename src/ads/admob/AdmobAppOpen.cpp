@@ -1,5 +1,7 @@
 #include "ads/admob/AdmobAppOpen.h"
 
+#include "engine/core/Log.h"
+
 namespace ads {
 
 AdmobAppOpen::AdmobAppOpen(sdk::admob::IAdmobSdk* sdk)
@@ -38,7 +40,7 @@ void AdmobAppOpen::OnAppStateChanged(sdk::admob::AppState state) {
 }
 
 void AdmobAppOpen::OnFailedToOpen(const std::string& message) {
-    ScriptLog("OnFailedToOpen: '" + message + "'");
+    ScriptLog("OnFailedToOpen: " + engine::Log::Quote(message, '\''));
     OnAfterClose.Raise();
     if (_onClose) _onClose();
     DestroyAd();

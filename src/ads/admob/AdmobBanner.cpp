@@ -3,6 +3,7 @@
 #include "ads/admob/AdmobRequestCreator.h"
 #include "ads/core/AdServiceConfig.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "services/config/TargetStore.h"
 
 #include <stdexcept>
@@ -95,7 +96,7 @@ void AdmobBanner::OnLoaded(const sdk::admob::IBannerView* view) {
 
 void AdmobBanner::OnLoadFailed(const sdk::admob::IBannerView* view, const std::string& message) {
     if (_bannerView.get() != view) return;
-    ScriptLog("OnLoadFailed: '" + message + "'");
+    ScriptLog("OnLoadFailed: " + engine::Log::Quote(message, '\''));
     DestroyAd();
     RequestNewAdAfter(_mobileStoreConfig.Admob_waitLoadAfterErrorSeconds);
 }

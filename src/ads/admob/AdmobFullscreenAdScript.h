@@ -5,6 +5,7 @@
 // show and what they report when the ad ends.
 #include "ads/core/BaseAdScript.h"
 #include "ads/core/IAdsImplementation.h"
+#include "engine/core/Log.h"
 #include "sdk/admob/AdmobSdk.h"
 #include "services/config/AppConfig.h"
 
@@ -37,7 +38,9 @@ protected:
     virtual void OnOpened();
     virtual void OnFailedToOpen(const std::string& message) = 0;
     virtual void OnClosed() = 0;
-    virtual void LogLoadFail(const std::string& message) { ScriptLog("OnLoadFail: '" + message + "'"); }
+    virtual void LogLoadFail(const std::string& message) {
+        ScriptLog("OnLoadFail: " + engine::Log::Quote(message, '\''));
+    }
     // Whether `Init` starts the unit (the app-open unit may stay off).
     [[nodiscard]] virtual bool ShouldStart(const services::MobileStoreConfig&) const { return true; }
     virtual void OnStarted() {}

@@ -1,5 +1,7 @@
 #include "ads/admob/AdmobInterstitial.h"
 
+#include "engine/core/Log.h"
+
 namespace ads {
 
 AdmobInterstitial::AdmobInterstitial(sdk::admob::IAdmobSdk* sdk)
@@ -13,7 +15,7 @@ void AdmobInterstitial::Show(Callback callOnClose) {
 }
 
 void AdmobInterstitial::OnFailedToOpen(const std::string& message) {
-    ScriptLog("OnFailedToOpen: '" + message + "'");
+    ScriptLog("OnFailedToOpen: " + engine::Log::Quote(message, '\''));
     _isShowing = false;
     if (_onClose) _onClose();
     DestroyAd();

@@ -1,5 +1,6 @@
 #include "ads/admob/AdmobReward.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <cstdio>
@@ -27,7 +28,7 @@ void AdmobReward::OnEarnedReward() {
 }
 
 void AdmobReward::OnFailedToOpen(const std::string& message) {
-    ScriptLog("OnFailedToOpen: " + message);
+    ScriptLog("OnFailedToOpen: " + engine::Log::Quote(message, '\0'));
     _isShowing = false;
     if (_onClose) _onClose(false);
     DestroyAd();

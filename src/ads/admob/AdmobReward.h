@@ -1,6 +1,7 @@
 #pragma once
 // The Admob rewarded unit: a reward that comes up to 0.25 seconds after the close still counts.
 #include "ads/admob/AdmobFullscreenAdScript.h"
+#include "engine/core/Log.h"
 
 namespace ads {
 
@@ -16,7 +17,9 @@ protected:
     [[nodiscard]] std::string AdUnitId() const override { return _mobileStoreConfig.Admob_idReward; }
     void OnFailedToOpen(const std::string& message) override;
     void OnClosed() override;
-    void LogLoadFail(const std::string& message) override { ScriptLog("OnLoadFail: '" + message); }
+    void LogLoadFail(const std::string& message) override {
+        ScriptLog("OnLoadFail: '" + engine::Log::Quote(message, '\0'));
+    }
 
 private:
     void OnEarnedReward();

@@ -1,5 +1,7 @@
 #include "ads/admob/AdmobRewardedInterstitial.h"
 
+#include "engine/core/Log.h"
+
 namespace ads {
 
 AdmobRewardedInterstitial::AdmobRewardedInterstitial(sdk::admob::IAdmobSdk* sdk)
@@ -20,7 +22,7 @@ void AdmobRewardedInterstitial::Show(BoolCallback callOnClose) {
 }
 
 void AdmobRewardedInterstitial::OnFailedToOpen(const std::string& message) {
-    ScriptLog("OnFailedToOpen: '" + message + "'");
+    ScriptLog("OnFailedToOpen: " + engine::Log::Quote(message, '\''));
     _isShowing = false;
     if (_onClose) _onClose(false);
     DestroyAd();
