@@ -186,15 +186,21 @@ TEST_F(AdmobTest, ARewardComesOnlyWhenTheSandboxGrantsItAndTheCloseComesAfterIt)
         Boot();
         ASSERT_TRUE(RunUntil([&] { return service->IsReadyForShow_RealAd(AdsType::Reward); }, 5));
         std::optional<bool> result;
+        std::vector<bool> focus; // the SDK's screen takes the focus from the game, and gives it back
+        engine::Subscription focusWatch =
+            engine::Engine::Get().OnFocus().Subscribe([&](bool f) { focus.push_back(f); });
         service->ShowReward([&](bool earned) { result = earned; });
         ASSERT_TRUE(RunUntil([&] { return admob->IsExecutionNow(AdsType::Reward); }, 1));
         EXPECT_TRUE(audio->paused) << "the game is quiet under the ad";
         EXPECT_TRUE(stage->IsFullscreenOpen());
+        EXPECT_NE(stage->GetObject()->FindChild("SandboxCanvas/TestAd_Admob_Rewarded"), nullptr);
         ASSERT_TRUE(CloseWhenOffered()) << "closable within 5 seconds";
         EXPECT_FALSE(result) << "the close comes back through the main thread";
         ASSERT_TRUE(RunUntil([&] { return result.has_value(); }, 1));
         EXPECT_EQ(*result, grants);
         EXPECT_FALSE(audio->paused);
+        EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+        EXPECT_EQ(stage->GetObject()->FindChild("SandboxCanvas/TestAd_Admob_Rewarded"), nullptr) << "the window went";
         EXPECT_EQ(log.HasInfo("Admob - Reward - OnEarnedReward "), grants);
         EXPECT_TRUE(log.HasInfo(std::string("Admob - Reward - HandleOnClose: gain=") + (grants ? "True" : "False")));
         if (!grants) {
