@@ -4,7 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl2/SdlPlatform.h"
 
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace enginetest {
@@ -38,6 +40,16 @@ inline std::unique_ptr<engine::Engine> PackagedGameEngine(engine::Platform platf
     eo.headless = true;
     return std::make_unique<engine::Engine>(eo, std::move(platform));
 }
+
+// The packaged settings with `changes` (a JSON object) merged in: the text of an overlay folder's
+// settings.json. Tests about something else switch the interstitial launch grace off this way.
+inline std::string PackagedSettingsWith(const std::string& changes) {
+    std::ifstream in(std::string(BV_ASSET_DIR) + "/settings.json");
+    nlohmann::json settings = nlohmann::json::parse(in);
+    settings.merge_patch(nlohmann::json::parse(changes));
+    return settings.dump(2);
+}
+inline constexpr const char* kNoLaunchGrace = R"({"interstitialLaunchGraceSeconds": 0})";
 #endif
 
 } // namespace enginetest

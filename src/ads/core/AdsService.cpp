@@ -7,8 +7,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+#include "sdk/sandbox/SandboxStage.h"
 #include "services/config/AppConfigProvider.h"
 #include "services/config/TargetStore.h"
 #include "services/container/Container.h"
@@ -28,6 +32,7 @@ constexpr AdsType kFullscreenTypes[] = {AdsType::Interstitial, AdsType::Reward, 
                                         AdsType::AppOpen};
 constexpr float kEmergencyDelaySeconds = 10;
 constexpr int kDefaultBannerCheckDelaySeconds = 60;
+constexpr const char* kLaunchGraceSetting = "interstitialLaunchGraceSeconds";
 
 std::string Name(AdsType t) { return std::string(AdsTypeName(t)); }
 } // namespace
@@ -191,8 +196,22 @@ void AdsService::ShowRewardOf(AdsType type, BoolCallback closeCallback) {
         impl->ShowRewardedInterstitial(std::move(done));
 }
 
+double AdsService::LaunchGraceSecondsLeft() const {
+    auto* e = engine::Engine::TryGet();
+    if (!e) return 0;
+    const double grace = e->GetSettings().Number(kLaunchGraceSetting, 0);
+    return grace > 0 ? grace - engine::Time::UnscaledTime() : 0;
+}
+
 void AdsService::ShowInterstitial(Callback closeCallback) {
     if (_paused.count(AdsType::Interstitial)) {
+        if (closeCallback) closeCallback();
+        return;
+    }
+    // A children's app shows no interstitial right at launch, whoever asks for it.
+    if (const double left = LaunchGraceSecondsLeft(); left > 0) {
+        engine::Log::Info("AdsService - no interstitial in the launch grace (" +
+                          std::to_string(static_cast<int>(left)) + " s left)");
         if (closeCallback) closeCallback();
         return;
     }
@@ -240,13 +259,30 @@ void AdsService::PrepareForFullscreenAdEnd() {
     for (AdsType t : kFullscreenTypes) Resume(t, &_otherFullscreenAdIsShowingNow);
 }
 
+bool AdsService::IsOnAdWindow(engine::Vec2 screen) const {
+    auto* world = engine::World::Current();
+    if (!world) return false;
+    const auto hits = engine::RaycastUi(*world, screen);
+    if (hits.empty()) return false;
+    const engine::Object* top = hits.front()->GetObject();
+    // The in-house windows are drawn by the game: a press on one is that window's own.
+    if (const auto* view = _crossPromoAdsView.Get()) {
+        const engine::Object* host = view->GetObject();
+        if (top == host || top->IsChildOf(host)) return true;
+    }
+    // A sandbox SDK window stands for the SDK's own screen, which a press on it never leaves.
+    if (const auto* stage = sdk::SandboxStage::Find(*world)) return stage->Owns(top);
+    return false;
+}
+
 engine::Routine AdsService::JustInCaseUnPause() {
     co_await engine::Seconds(kEmergencyDelaySeconds);
     for (;;) {
         co_await engine::NextFrame();
-        bool pressed = engine::Input::GetMouseButtonDown(0);
+        // A press counts when it gets through to the game: then the ad has lost its window.
+        bool pressed = engine::Input::GetMouseButtonDown(0) && !IsOnAdWindow(engine::Input::MousePosition());
         for (const auto& touch : engine::Input::Touches())
-            if (touch.phase == engine::TouchPhase::Began) pressed = true;
+            if (touch.phase == engine::TouchPhase::Began && !IsOnAdWindow(touch.position)) pressed = true;
         if (!pressed) continue;
         engine::Log::Info("Clicked in emergency cor");
         clickWaitForCloseAds = {}; // this routine ends here; the release must not stop it mid-step

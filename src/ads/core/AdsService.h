@@ -87,6 +87,9 @@ public:
     [[nodiscard]] const services::MobileStoreConfig& StoreConfig() const { return _mobileStoreConfig; }
     [[nodiscard]] float InterstitialTimer() const { return _interstitialTimer; }
     [[nodiscard]] bool IsEmergencyReleaseRunning() const;
+    // Seconds of the launch grace left (interstitialLaunchGraceSeconds, from the run's first
+    // frame): no interstitial is shown before, the request ends at once as a refused one does.
+    [[nodiscard]] double LaunchGraceSecondsLeft() const;
     // Development builds: the banner switch the B key stands for (resume when paused, else pause).
     void ToggleDebugBannerPause();
 
@@ -99,6 +102,9 @@ private:
     void PrepareForFullscreenAdStart();
     void PrepareForFullscreenAdEnd();
     engine::Routine JustInCaseUnPause();
+    // Whether a press at `screen` lands on an ad window that takes it (an in-house window, a
+    // sandbox SDK's window), so that it does not count as the emergency press.
+    [[nodiscard]] bool IsOnAdWindow(engine::Vec2 screen) const;
     void AppOpen_BeforeShow();
     void AppOpen_AfterClose();
     void ShowBanners_Factualy();

@@ -2,6 +2,7 @@
 
 #include "app/composition/BootStrapInstaller.h"
 #include "app/composition/GameComposition.h"
+#include "app/composition/SandboxSdkInstaller.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -46,7 +47,10 @@ bool ComposeApplication(engine::Engine& engine, std::string& error, const Servic
         // The engine's world holds the container: its services go after every object of the world.
         Container& container = Container::SetApplication(engine.GetWorld(), std::make_unique<Container>());
         installer->slots = slots;
-        LogEmptySlots(slots);
+        // The consent service is part of this build.
+        if (!installer->slots.consentService)
+            installer->slots.consentService = SandboxSdkInstaller::InstallConsentService;
+        LogEmptySlots(installer->slots);
         installer->InstallBindings(container);
         GameInstaller::Install(container, engine);
         container.Build();

@@ -2,6 +2,7 @@
 
 #include "ads/core/AdsService.h"
 #include "ads/core/RemotePriorityAndDisabling.h"
+#include "app/composition/SandboxSdkInstaller.h"
 #include "services/bridge/ExternalCmdsService.h"
 #include "services/config/AppConfigProvider.h"
 #include "services/container/Container.h"
@@ -17,6 +18,8 @@ void MonetizationInstaller::Install(Container& container, const engine::Object* 
     container.Bind<AppConfigProvider>().As<IAppConfigProvider>().AtStart();
     // The priority state the ad service hands its networks to (made when the ad service asks).
     container.Bind<ads::RemotePriorityAndDisabling>();
+    // The SDK stand-ins the ad adapters and the consent service run on (made when first asked for).
+    SandboxSdkInstaller::Install(container);
     container.Bind<ads::AdsService>().As<ads::IAdsService, ads::IAdsDebugInfo>().FromTemplate(adsService).AtStart();
     if (slots.consentService) slots.consentService(container);
     if (slots.cheatService) slots.cheatService(container, cheatService);

@@ -1,6 +1,7 @@
 #pragma once
 // Registers the common services in the application-wide container, in this order: configuration
-// provider (at start), remote priority state (on request), ad service from its template (at start),
+// provider (at start), remote priority state (on request), the outside SDKs' stand-ins and the
+// sandbox file (on request, SandboxSdkInstaller), ad service from its template (at start),
 // consent service (at start), cheat service from its template (at start), focus event service on a
 // new scene object (at start), routine host on a new scene object (on request), main-thread
 // executor on a new scene object (on request), external command bridge on a new scene object (on

@@ -295,9 +295,14 @@ private:
     Binding& B() { return _c._bindings[_index]; }
     template <class I> void Expose() {
         static_assert(std::is_base_of_v<I, Impl>, "As<I>() needs I to be a base of the bound type");
-        if constexpr (std::is_same_v<I, IInitializable>) B().initializable = true;
-        _c.Expose(_index, std::type_index(typeid(I)),
-                  [](void* p) -> void* { return static_cast<I*>(static_cast<Impl*>(p)); });
+        auto cast = [](void* p) -> void* { return static_cast<I*>(static_cast<Impl*>(p)); };
+        if constexpr (std::is_same_v<I, IInitializable>) {
+            // A mark that many bindings carry: each is initialised, none is resolved by it.
+            B().initializable = true;
+            B().casts.emplace_back(std::type_index(typeid(I)), cast);
+        } else {
+            _c.Expose(_index, std::type_index(typeid(I)), cast);
+        }
     }
     Container& _c;
     size_t _index;

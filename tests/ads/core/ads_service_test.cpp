@@ -204,6 +204,35 @@ TEST_F(AdsServiceTest, InterstitialCooldownRunsInRealTimeFromTheClose) {
     engine::Time::SetTimeScale(1);
 }
 
+TEST_F(AdsServiceTest, NoInterstitialInTheLaunchGraceWhoeverAsks) {
+    // Counted from the run's first frame; a refused request is answered at once, as a paused one.
+    assets.Write("settings.json", R"({"interstitialLaunchGraceSeconds": 30})");
+    Make();
+    Boot();
+    a->ready = {AdsType::Interstitial, AdsType::Reward};
+    int closed = 0;
+    service->ShowInterstitial([&] { ++closed; });
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(a->interstitialShows, 0);
+    EXPECT_FALSE(service->IsInterstitialOnCooldown()) << "a refused show starts no cooldown";
+    EXPECT_FALSE(service->IsAnyFullscreenAdsShowing());
+    bool earned = true;
+    service->ShowReward([&](bool e) { earned = e; });
+    EXPECT_EQ(a->rewardShows, 1) << "a rewarded ad is the child's own choice";
+    a->EndReward(false);
+    EXPECT_FALSE(earned);
+
+    Frames(29 * 4, 0.25f);
+    service->ShowInterstitial([&] { ++closed; });
+    EXPECT_EQ(a->interstitialShows, 0) << "29 s in";
+    Frames(5, 0.25f);
+    service->ShowInterstitial([&] { ++closed; });
+    EXPECT_EQ(a->interstitialShows, 1) << "after it the usual rules hold";
+    EXPECT_EQ(closed, 2);
+    a->EndInterstitial();
+    EXPECT_EQ(closed, 3);
+}
+
 TEST_F(AdsServiceTest, ATypeStaysPausedWhileAnySuspenderHoldsIt) {
     Make();
     Boot();

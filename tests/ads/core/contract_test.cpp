@@ -143,7 +143,8 @@ TEST_F(AdUnit, SetBuilderNeedsTheExternalCommandBridge) {
     with.Bind<services::ExternalCmdsService>().As<services::IExternalCmdsService>().OnNewSceneObject();
     with.Build();
     EXPECT_FALSE(with.IsCreated<services::IExternalCmdsService>());
-    (void)builder.Build(nullptr, with);
+    // A store without network adapters, so that only the bridge is asked of this container.
+    (void)builder.BuildFor(services::StoreId::STORE_HUAWEI, nullptr, &with);
     EXPECT_TRUE(with.IsCreated<services::IExternalCmdsService>()) << "the builder made the bridge";
 }
 

@@ -25,6 +25,8 @@ TEST(AdsServiceInTheContainer, TemplateInstanceServesTheBackfillAcrossSceneChang
     engine::Log::SetConsole(false);
     enginetest::TempDir overlay, data;
     overlay.Write("scenes/Other.json", R"({"name": "Other", "objects": []})");
+    // About the backfill across scenes: no launch grace holds its interstitial back.
+    overlay.Write("settings.json", enginetest::PackagedSettingsWith(enginetest::kNoLaunchGrace));
     engine::Platform p;
     p.images = std::make_unique<engine::SdlImageCodec>();
     p.reachability = std::make_unique<engine::FakeReachability>();
@@ -44,8 +46,10 @@ TEST(AdsServiceInTheContainer, TemplateInstanceServesTheBackfillAcrossSceneChang
 
     auto& service = c.Resolve<ads::AdsService>();
     EXPECT_EQ(&c.Resolve<ads::IAdsService>(), static_cast<ads::IAdsService*>(&service));
-    ASSERT_EQ(service.Implementations().size(), 1u) << "the networks come later; the backfill is there";
-    EXPECT_NE(dynamic_cast<ads::BackFillImplementation*>(service.Implementations()[0].get()), nullptr);
+    // The networks of this build first (Admob), then the backfill.
+    ASSERT_EQ(service.Implementations().size(), 2u);
+    EXPECT_EQ(service.Implementations()[0]->PriorityId(), "admob");
+    EXPECT_NE(dynamic_cast<ads::BackFillImplementation*>(service.Implementations()[1].get()), nullptr);
     // The packaged configuration's store record is the one in use.
     EXPECT_EQ(service.StoreConfig().BannerCheckDelaySeconds,
               c.Resolve<services::AppConfigProvider>().TargetStoreConfig().BannerCheckDelaySeconds);

@@ -9,6 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/testing/FakeDeviceInfo.h"
 #include "engine/platform/testing/FakeReachability.h"
@@ -49,7 +50,9 @@ protected:
         p.keepAlive = sdl;
         p.device = std::make_unique<engine::FakeDeviceInfo>();
         p.reachability = std::make_unique<engine::FakeReachability>();
-        engine = enginetest::PackagedGameEngine(std::move(p), data.Path());
+        // About how the ads look: no launch grace holds the interstitial back.
+        overlay.Write("settings.json", enginetest::PackagedSettingsWith(enginetest::kNoLaunchGrace));
+        engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
         engine->GetWorld().SetActiveScene(std::make_unique<engine::Scene>("Test"));
 
         // A game screen behind the ads.
@@ -103,7 +106,7 @@ protected:
     }
 
     std::string promoted = "com.glimmerwear.starbakery";
-    enginetest::TempDir data;
+    enginetest::TempDir data, overlay;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<services::AppConfigProvider> provider;
     ads::AdsService* service = nullptr;
@@ -123,6 +126,30 @@ TEST_F(AdsOnScreen, BackfillInterstitialWithItsAdMarkAndCloseButton) {
     EXPECT_GT(Share(shot, *w->_closeButton->GetObject(), kRose), 0.3f) << "the close button";
     EXPECT_GT(Share(shot, *w->GetObject()->FindChild("Card"), kCream), 0.05f) << "the card";
     EXPECT_FALSE(log.HasError("can't")) << log.errors.front();
+}
+
+TEST_F(AdsOnScreen, ACloseTapLateInABackfillInterstitialIsTheWindowsOwn) {
+    // The in-house windows are drawn by the game: their close tap is no emergency press.
+    bool closed = false;
+    service->ShowInterstitial([&] { closed = true; });
+    auto* view = static_cast<ads::CrossPromoAdsView*>(service->_crossPromoAdsView.Get());
+    auto* w = view->GetObject()->FindChild("Interstitial")->GetComponent<ads::CrossPromoAdsWindowFullScreen>();
+    for (int i = 0; i < 21; ++i) engine->Step(0.5f); // 10.5 s: the emergency release listens
+    ASSERT_TRUE(service->IsEmergencyReleaseRunning());
+    const engine::RectF r = w->_closeButton->GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::RawEvent press;
+    press.type = engine::RawEvent::Type::PointerDown;
+    press.position = {r.x + r.w / 2, kH - (r.y + r.h / 2)};
+    engine::Input::Inject(press);
+    engine->Step(1.f / 60);
+    press.type = engine::RawEvent::Type::PointerUp;
+    engine::Input::Inject(press);
+    engine->Step(1.f / 60);
+    engine->Step(1.f / 60);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(log.HasInfo("Clicked in emergency cor"));
+    EXPECT_FALSE(log.HasError("can't resume")) << (log.errors.empty() ? "" : log.errors.front());
+    EXPECT_FALSE(service->IsAnyFullscreenAdsShowing());
 }
 
 TEST_F(AdsOnScreen, BannerStripAtTheTop) {

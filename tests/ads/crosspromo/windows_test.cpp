@@ -57,6 +57,8 @@ protected:
         auto opener = std::make_unique<engine::RecordingAddressOpener>();
         links = opener.get();
         p.opener = std::move(opener);
+        // These tests are about the windows: no launch grace holds the interstitials back.
+        overlay.Write("settings.json", enginetest::PackagedSettingsWith(enginetest::kNoLaunchGrace));
         engine = enginetest::PackagedGameEngine(std::move(p), data.Path(), overlay.Path());
         engine->GetWorld().SetActiveScene(std::make_unique<engine::Scene>("Test"));
         provider = std::make_unique<services::AppConfigProvider>(std::move(config));

@@ -92,10 +92,15 @@ TEST_F(CompositionTest, OnRequestServicesWaitForTheirFirstUse) {
     StartEngine();
     ASSERT_TRUE(Compose());
     Container& c = *ApplicationContainer();
-    // Nothing in this build asks for the executor at start (the real networks' adapters will).
-    EXPECT_FALSE(c.IsCreated<IMainThreadExecutor>());
+    // The executor and the routine host are made when first asked for: at start, by the consent
+    // service, which hands the consent platform's callbacks to the main thread; the Google network's
+    // SDK stand-in waits until the ad service's set builder asks for its adapter.
+    const std::vector<std::string> made = c.CreatedInOrder();
+    auto at = [&](const std::string& name) { return std::find(made.begin(), made.end(), name) - made.begin(); };
+    EXPECT_LT(at("services::MainThreadDispatcher"), at("consent::ConsentService"));
+    EXPECT_LT(at("services::GlobalCoroutinePlayer"), at("consent::ConsentService"));
+    EXPECT_LT(at("sdk::admob::SandboxAdmobSdk"), at("ads::AdsService"));
     IMainThreadExecutor& executor = c.Resolve<IMainThreadExecutor>();
-    EXPECT_TRUE(c.IsCreated<IMainThreadExecutor>());
     bool ran = false;
     executor.ExecuteInMainThread([&] { ran = true; });
     Frames(1);

@@ -84,6 +84,8 @@ int RunTool(const std::string& script, const std::string& out, std::string& outp
     nlohmann::json settings = nlohmann::json::parse(in);
     settings["remotePriorityBaseUrl"] = "http://127.0.0.1:9";
     dir.Write("overlay/settings.json", settings.dump());
+    // These runs are about the game: the sandbox consent platform asks for no consent here.
+    dir.Write("overlay/sandbox-sdks.json", R"({"consent": {"consentRequired": false}})");
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + BV_BIN_DIR + "/brightvale-autoplay --script " +
                             dir.Path() + "/s.autoplay --size " + size + " --out " + out + " --data " + data +
                             " --overlay " + dir.Path() + "/overlay 2>&1";
