@@ -30,6 +30,8 @@
 #include "game/portraits/CouplePictureRemaker.h"
 #include "game/portraits/DollImgLoading.h"
 #include "game/portraits/ICoupleCards.h"
+#include "game/progress/LoadingReward.h"
+#include "game/progress/Locking.h"
 #include "game/progress/Rate.h"
 #include "services/container/Container.h"
 #include "services/container/ScreenHub.h"
@@ -90,6 +92,9 @@ void GameInstaller::ConnectScreens(ScreenHub& screens) {
     screens.Offer<CityPanel, ICityChoice, ICityLocks>();
     // The rating panel: the dress-up screen hides its end controls when it goes back to the couples.
     screens.Offer<Rate, IRatingPanel>();
+    // The lock manager and its wait: the reward dialog starts the wait, a reward opens the lock.
+    screens.Offer<Locking>();
+    screens.Offer<LoadingReward>();
     // The capture camera: the dress-up screen (a new couple) and the rating panel ask for the
     // couple's picture; a card whose picture file is missing asks its picture remake.
     screens.Offer<CashImageDoll, ICouplePortrait>();

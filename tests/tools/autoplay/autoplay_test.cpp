@@ -147,6 +147,9 @@ TEST(AutoplayTool, OneCoupleLeavesExactlyTheKeysOfTheKeyTable) {
         "(GirlItems|ManItems)1|save_achive_1|[A-Za-z0-9]+(_[A-Za-z0-9]+)*_1|"
         "FirstLaunch|First_L|LastSaveIndex|amountrate|break_city_|citycont|current_save|enum_boy|first_l|hasentered|"
         "is_active_doll|new_couple_pressed|number_doll|group_index|Tutor_Complete|TutorStep|muz|new_item_unlock|"
-        "finger_trash|save_count|global_city_count");
+        "finger_trash|save_count|global_city_count|"
+        "(midle|premium)_progress|(midle|premium)(group|item)|unlock_new_(midle|premium)_item|crowns|presents|"
+        "newpresent|"
+        "LockReward[0-9]+_doll_[01]group_index[0-9]+");
     for (const auto& k : keys) EXPECT_TRUE(std::regex_match(k, allowed)) << "a key the table does not name: " << k;
 }
