@@ -25,6 +25,7 @@
 #include "game/items/CatalogueLoader.h"
 #include "game/items/Doll.h"
 #include "game/items/DressUpContext.h"
+#include "game/jury/RaitingManager.h"
 #include "game/persistence/RestoringDollState.h"
 #include "game/portraits/CashImageDoll.h"
 #include "game/portraits/CouplePictureRemaker.h"
@@ -106,6 +107,8 @@ void GameInstaller::ConnectScreens(ScreenHub& screens) {
     // Single screens that nothing else calls, reachable through their Instance().
     screens.Offer<CamSize>();
     screens.Offer<AirMapManager>();
+    // The jury show; its gentleman's last star shows the gentleman.
+    screens.Offer<RaitingManager>();
     screens.Offer<DollSelection>();
     screens.Offer<app::AudioS>();
 
