@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -152,4 +153,45 @@ TEST(AutoplayTool, OneCoupleLeavesExactlyTheKeysOfTheKeyTable) {
         "newpresent|"
         "LockReward[0-9]+_doll_[01]group_index[0-9]+");
     for (const auto& k : keys) EXPECT_TRUE(std::regex_match(k, allowed)) << "a key the table does not name: " << k;
+}
+
+// A reward unlock with the backfill's rewarded ad, a rating, the jury show played to a crown and the presents
+// screen, all by taps: the store's keys read as a file.
+TEST(AutoplayTool, AnUnlockTheJuryShowAndThePresentsLeaveTheirKeys) {
+    std::ifstream in(std::string(BV_SOURCE_DIR) + "/tests/tools/autoplay/progress_show.autoplay");
+    std::stringstream script;
+    script << in.rdbuf();
+    enginetest::TempDir out, data;
+    std::string output;
+    // A small phone keeps the long run quick; screenshot pixels in the script are those of 540x960.
+    ASSERT_EQ(RunTool(script.str(), out.Path(), output, data.Path(), "540x960"), 0) << output;
+    EXPECT_TRUE(std::filesystem::exists(out.Path() + "/presents.png"));
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((data.Path() + "/prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::map<std::string, std::pair<int, int>> ints; // key -> (kind, value)
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv WHERE typeof(value) = 'integer'", -1, &st, nullptr),
+        SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ints[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int(st, 1),
+                                                                           sqlite3_column_int(st, 2)};
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    const std::pair<const char*, int> expected[] = {
+        {"LockReward4_doll_0group_index2", 1}, // the girl's fifth eyes, opened by the rewarded ad
+        {"crowns", 1},
+        {"presents", 1},   // this outfit earns more than fifteen stars
+        {"newpresent", 0}, // shown on the presents screen
+        {"new_item_unlock", 1},
+        {"amountrate", 4}, // written as a whole number by the end button
+    };
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(ints.count(key)) << "missing integer key " << key;
+        EXPECT_EQ(ints[key].first, 0) << key << " is stored as an integer";
+        EXPECT_EQ(ints[key].second, value) << key;
+    }
+    EXPECT_FALSE(ints.count("LockReward4_doll_0group_index0")) << "only the unlocked button's key";
 }
