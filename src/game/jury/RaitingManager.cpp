@@ -293,16 +293,15 @@ void RaitingManager::ShowCabaleros() {
 }
 
 void RaitingManager::Leave(const char* scene) {
+    // The next game start grants bonus items; the show's score is spent.
     PlayerPrefs::SetInt(keys::new_item_unlock, 1);
     PlayerPrefs::SetInt(keys::amountrate, 4);
     SceneManager::LoadScene(scene);
 }
 
 void RaitingManager::BtnBackInDollSelection() {
-    PlayerPrefs::SetInt(keys::new_item_unlock, 1);
-    PlayerPrefs::SetInt(keys::amountrate, 4);
     if (_adsService) _adsService->ShowInterstitial(nullptr);
-    SceneManager::LoadScene(app::Scenes::GameDressUp);
+    Leave(app::Scenes::GameDressUp);
 }
 
 void RaitingManager::BtnGoPersonalArea_Diadem() { Leave(app::Scenes::PersonalArea); }

@@ -279,6 +279,46 @@ TEST_F(Locks, AGameStartAfterTheShowOpensBonusItemsAndShowsThem) {
         if (auto* u = b->GetComponent<BtnItemGroupUnlock>(); u && u->unlock) ++marked;
     EXPECT_GE(marked, 1);
     EXPECT_LE(marked, 4);
+    // Pressing a marked group highlights its bonus item; the next group change clears it.
+    for (size_t g = 0; g < gd.btnItemGroups.size(); ++g) {
+        auto* u = gd.btnItemGroups[g]->GetComponent<BtnItemGroupUnlock>();
+        if (!u || !u->unlock) continue;
+        gd.OnItemGroupBtnPressed(gd.btnItemGroups[g].Get());
+        Object* bonus = gd.btnItems.at(static_cast<size_t>(u->ItemUnlock)).Get();
+        EXPECT_TRUE(bonus->Child(2)->ActiveSelf());
+        EXPECT_EQ(Locking::Instance()->curent_Gameobject(), bonus->Child(0));
+        gd.OnItemGroupBtnPressed(gd.btnItemGroups[g == 0 ? 1 : 0].Get());
+        EXPECT_FALSE(bonus->Child(2)->ActiveSelf());
+        break;
+    }
+}
+
+TEST_F(Locks, TheDeclineButtonHidesTheDialogAndFurtherOverlaysFollowTheirKeys) {
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    gd.OnItemGroupBtnPressed(gd.btnItemGroups.at(13).Get());
+    Locking::Instance()->BtnLock(Overlay(gd, 0));
+    Locking::Instance()->BtnCloseDialog();
+    EXPECT_FALSE(Locking::Instance()->dialogReward->ActiveSelf());
+    Seconds(2);
+    EXPECT_EQ(ads.rewardsShown, 0);
+
+    // Overlays of the lock list show unless the key named by the overlay is 1.
+    PlayerPrefs::SetInt("LockCityBonus", 1);
+    Object* root = Object::Create("MoreLocks");
+    Object* open = Object::Create("LockCityBonus", root);
+    Object* shut = Object::Create("LockCityOther", root);
+    open->SetActive(true);
+    shut->SetActive(false);
+    root->SetActive(false);
+    auto* locking = root->AddComponent<Locking>();
+    locking->unlock = {open, shut};
+    locking->dialogReward = Object::Create("Dialog", root);
+    root->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(open->ActiveSelf());
+    EXPECT_TRUE(shut->ActiveSelf());
+    EXPECT_FALSE(locking->dialogReward->ActiveSelf());
 }
 
 TEST(PlayerProgressRecord, SaveCallsTheCallbackGivenToInitAndNothingBefore) {
