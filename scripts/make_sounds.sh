@@ -45,6 +45,12 @@ if ! fresh rate_fanfare.wav; then
 fi
 make unlock.wav synth 0.5 sine 1200:2400 synth 0.5 sine amod 18 fade q 0.01 0.5 0.3 gain -12
 
+# The jury show: a bright twinkle when a juror's stars appear, a royal two-note chime for a crown,
+# and a ribbon-rustle with a bell for a present.
+make jury_stars.wav synth 0.35 pluck 1568 synth 0.35 sine mix 2349 fade q 0.002 0.35 0.25 gain -8
+make crown.wav synth 0.7 pluck 784 synth 0.7 sine mix 1175 fade q 0.003 0.7 0.5 pad 0 0.05 gain -6
+make present.wav synth 0.2 pinknoise highpass 2000 fade q 0.01 0.2 0.1 gain -18 pad 0 0.4
+
 # The music loop: a cheerful 8-bar tune in C major at about 112 beats per minute over a plucked bass.
 if ! fresh music_loop.wav; then
   beat=0.268

@@ -25,11 +25,14 @@
 #include "game/items/CatalogueLoader.h"
 #include "game/items/Doll.h"
 #include "game/items/DressUpContext.h"
+#include "game/jury/RaitingManager.h"
 #include "game/persistence/RestoringDollState.h"
 #include "game/portraits/CashImageDoll.h"
 #include "game/portraits/CouplePictureRemaker.h"
 #include "game/portraits/DollImgLoading.h"
 #include "game/portraits/ICoupleCards.h"
+#include "game/progress/LoadingReward.h"
+#include "game/progress/Locking.h"
 #include "game/progress/Rate.h"
 #include "game/tutorial/TutorBrain.h"
 #include "services/container/Container.h"
@@ -95,6 +98,9 @@ void GameInstaller::ConnectScreens(ScreenHub& screens) {
     screens.Offer<CityPanel, ICityChoice, ICityLocks>();
     // The rating panel: the dress-up screen hides its end controls when it goes back to the couples.
     screens.Offer<Rate, IRatingPanel>();
+    // The lock manager and its wait: the reward dialog starts the wait, a reward opens the lock.
+    screens.Offer<Locking>();
+    screens.Offer<LoadingReward>();
     // The capture camera: the dress-up screen (a new couple) and the rating panel ask for the
     // couple's picture; a card whose picture file is missing asks its picture remake.
     screens.Offer<CashImageDoll, ICouplePortrait>();
@@ -106,6 +112,8 @@ void GameInstaller::ConnectScreens(ScreenHub& screens) {
     // Single screens that nothing else calls, reachable through their Instance().
     screens.Offer<CamSize>();
     screens.Offer<AirMapManager>();
+    // The jury show; its gentleman's last star shows the gentleman.
+    screens.Offer<RaitingManager>();
     screens.Offer<DollSelection>();
     screens.Offer<app::AudioS>();
     // The screenshot result popup: the camera button shows the failure when the permission is missing.

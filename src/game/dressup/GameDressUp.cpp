@@ -54,6 +54,7 @@ BV_REFLECT(GameDressUp) {
     t.Field("itemsEquippedByDefault", &GameDressUp::itemsEquippedByDefault, CanBeEmpty);
     t.Field("slotsThatCantBeEmpty", &GameDressUp::slotsThatCantBeEmpty, CanBeEmpty);
     t.Field("newItems", &GameDressUp::newItems, CanBeEmpty | CanHaveNullElements);
+    t.Field("newItemsPanel", &GameDressUp::newItemsPanel, CanBeNull);
     t.Field("colorChange", &GameDressUp::colorChange);
     t.Field("touchScreen", &GameDressUp::touchScreen, AutoLink);
     t.Field("panelDollSelection", &GameDressUp::panelDollSelection);
@@ -138,6 +139,13 @@ void GameDressUp::OnAwake() {
     PopulateItemGroupsButtons();
     btnItemGroups = {btnItemGroup0, btnItemGroup1};
     btnItems = {btnItem0, btnItem1};
+    // The authored buttons take their index as clones do: the reward key is the overlay's name, so
+    // every button needs its own.
+    for (size_t i = 0; i < btnItems.size(); ++i) {
+        Object* b = btnItems[i].Get();
+        if (Object* c0 = b ? b->Child(0) : nullptr) c0->SetName("Lock" + std::to_string(i));
+        if (Object* c3 = b ? b->Child(3) : nullptr) c3->SetName("LockReward" + std::to_string(i));
+    }
 
     // The catalogue is loaded once per run (its check problems go to the error log).
     if (_catalogue) {
@@ -359,8 +367,9 @@ void GameDressUp::LerpCameraToPosAndSize(Vec3 reqPos, float reqSize) {
         SetCameraPosAndSize(reqPos, reqSize);
         return;
     }
+    // The pending start interstitial is kept: a camera move soon after the screen appears (the rate
+    // button, a couple start) would otherwise cancel the only interstitial of the visit.
     StopRoutine(_cameraTransition);
-    StopRoutine(_interstitialStart);
     _cameraTransition = StartRoutine(CameraTransition(reqPos, reqSize));
 }
 

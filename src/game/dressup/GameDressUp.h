@@ -99,6 +99,8 @@ public:
     std::vector<engine::Ref<EquippableItem>> itemsEquippedByDefault;
     std::vector<Slot> slotsThatCantBeEmpty;
     std::vector<engine::Ref<engine::Image>> newItems;
+    // Shown with the icons of the bonus items when a couple start opened some.
+    engine::Ref<engine::Object> newItemsPanel;
     engine::Ref<ColorChange> colorChange;
     bool clearItems = false;
     bool ready_zoom_boy = false;

@@ -354,6 +354,9 @@ void GameDressUp::UnlockNewItems() {
     // The group buttons of list 0 must exist before they are marked.
     if (viewedItemGroupListIndex != 0 || btnItemGroups.size() < groups.size()) ViewItemGroupList(0);
     static std::mt19937 rng(std::random_device{}());
+    int shownBonus = 0;
+    for (auto& img : newItems)
+        if (img) img->GetObject()->SetActive(false);
     for (int i = 0; i < 4; ++i) {
         std::uniform_int_distribution<int> pick(0, static_cast<int>(groups.size()) - 1);
         const int c = pick(rng);
@@ -371,13 +374,22 @@ void GameDressUp::UnlockNewItems() {
                     unlock->ItemUnlock = static_cast<int>(k);
                 }
             }
-            if (i < static_cast<int>(newItems.size()) && newItems[static_cast<size_t>(i)])
-                newItems[static_cast<size_t>(i)]->sprite = item->iconSprite;
+            if (i < static_cast<int>(newItems.size()) && newItems[static_cast<size_t>(i)]) {
+                Image* shown = newItems[static_cast<size_t>(i)].Get();
+                std::shared_ptr<Sprite> icon;
+                Color color = Color::White();
+                item->GetIcon(icon, color);
+                shown->sprite = icon ? icon : item->iconSprite;
+                shown->color = color;
+                shown->GetObject()->SetActive(true);
+                ++shownBonus;
+            }
             Log::Info("Group = " + group->GetObject()->Name() + "Item = " + item->GetObject()->Name());
             break;
         }
     }
     Log::Info("3");
+    if (newItemsPanel && shownBonus > 0) newItemsPanel->SetActive(true);
     PlayerPrefs::SetInt(keys::new_item_unlock, 0);
 }
 

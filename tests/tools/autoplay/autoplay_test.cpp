@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -74,8 +75,11 @@ TEST(AutoplayScript, ABadLineIsNamed) {
 }
 
 namespace {
+// These runs are about the game: by default the sandbox consent platform asks for no consent.
+constexpr const char* kNoConsentQuestion = R"({"consent": {"consentRequired": false}})";
+
 int RunTool(const std::string& script, const std::string& out, std::string& output, std::string data = {},
-            const std::string& size = "360x640") {
+            const std::string& size = "360x640", const std::string& sandbox = kNoConsentQuestion) {
     enginetest::TempDir dir;
     if (data.empty()) data = dir.Path() + "/data";
     dir.Write("s.autoplay", script);
@@ -84,8 +88,7 @@ int RunTool(const std::string& script, const std::string& out, std::string& outp
     nlohmann::json settings = nlohmann::json::parse(in);
     settings["remotePriorityBaseUrl"] = "http://127.0.0.1:9";
     dir.Write("overlay/settings.json", settings.dump());
-    // These runs are about the game: the sandbox consent platform asks for no consent here.
-    dir.Write("overlay/sandbox-sdks.json", R"({"consent": {"consentRequired": false}})");
+    dir.Write("overlay/sandbox-sdks.json", sandbox);
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + BV_BIN_DIR + "/brightvale-autoplay --script " +
                             dir.Path() + "/s.autoplay --size " + size + " --out " + out + " --data " + data +
                             " --overlay " + dir.Path() + "/overlay 2>&1";
@@ -150,7 +153,10 @@ TEST(AutoplayTool, OneCoupleLeavesExactlyTheKeysOfTheKeyTable) {
         "(GirlItems|ManItems)1|save_achive_1|[A-Za-z0-9]+(_[A-Za-z0-9]+)*_1|"
         "FirstLaunch|First_L|LastSaveIndex|amountrate|break_city_|citycont|current_save|enum_boy|first_l|hasentered|"
         "is_active_doll|new_couple_pressed|number_doll|group_index|Tutor_Complete|TutorStep|muz|new_item_unlock|"
-        "finger_trash|save_count|global_city_count");
+        "finger_trash|save_count|global_city_count|"
+        "(midle|premium)_progress|(midle|premium)(group|item)|unlock_new_(midle|premium)_item|crowns|presents|"
+        "newpresent|"
+        "LockReward[0-9]+_doll_[01]group_index[0-9]+");
     for (const auto& k : keys) EXPECT_TRUE(std::regex_match(k, allowed)) << "a key the table does not name: " << k;
 }
 
@@ -211,4 +217,49 @@ TEST(AutoplayTool, AFreshInstallStartsTheGameAgainOnAnEmptyDataFolder) {
         << output;
     EXPECT_EQ(StoredValue(data.Path(), "Tutor_Complete"), "1");
     EXPECT_EQ(StoredValue(data.Path() + "/fresh-install-1", "Tutor_Complete"), "") << "a new install's tutorial runs";
+}
+
+// A reward unlock with the backfill's rewarded ad, a rating, the jury show played to a crown and the presents
+// screen, all by taps: the store's keys read as a file.
+TEST(AutoplayTool, AnUnlockTheJuryShowAndThePresentsLeaveTheirKeys) {
+    std::ifstream in(std::string(BV_SOURCE_DIR) + "/tests/tools/autoplay/progress_show.autoplay");
+    std::stringstream script;
+    script << in.rdbuf();
+    enginetest::TempDir out, data;
+    std::string output;
+    // A small phone keeps the long run quick; screenshot pixels in the script are those of 540x960.
+    // No Google fill: the rewarded ad is the backfill's, after the full wait.
+    ASSERT_EQ(RunTool(script.str(), out.Path(), output, data.Path(), "540x960",
+                      R"({"consent": {"consentRequired": false}, "admob": {"all": {"fill": false}}})"),
+              0)
+        << output;
+    EXPECT_TRUE(std::filesystem::exists(out.Path() + "/presents.png"));
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((data.Path() + "/prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::map<std::string, std::pair<int, int>> ints; // key -> (kind, value)
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv WHERE typeof(value) = 'integer'", -1, &st, nullptr),
+        SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ints[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int(st, 1),
+                                                                           sqlite3_column_int(st, 2)};
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    const std::pair<const char*, int> expected[] = {
+        {"LockReward4_doll_0group_index2", 1}, // the girl's fifth eyes, opened by the rewarded ad
+        {"crowns", 1},
+        {"presents", 1},   // this outfit earns more than fifteen stars
+        {"newpresent", 0}, // shown on the presents screen
+        {"new_item_unlock", 1},
+        {"amountrate", 4}, // written as a whole number by the end button
+    };
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(ints.count(key)) << "missing integer key " << key;
+        EXPECT_EQ(ints[key].first, 0) << key << " is stored as an integer";
+        EXPECT_EQ(ints[key].second, value) << key;
+    }
+    EXPECT_FALSE(ints.count("LockReward4_doll_0group_index0")) << "only the unlocked button's key";
 }

@@ -291,3 +291,16 @@ TEST_F(DressUpScreen, AnInterstitialIsOfferedOnEveryCreationButTheFirst) {
     Seconds(1);
     EXPECT_EQ(ads.interstitials, 1);
 }
+
+TEST_F(DressUpScreen, ACameraMoveSoonAfterCreationKeepsTheStartInterstitial) {
+    LoadScreen();
+    Seconds(1.5f);
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.2f);
+    // The hair group frames a close-up: the camera eases while the interstitial is still pending.
+    gd.OnItemGroupBtnPressed(gd.btnItemGroups.at(1).Get());
+    gd.LerpCameraToPosAndSize(gd.defaultCameraPos, gd.defaultCameraOrthoSize);
+    Seconds(1.5f);
+    EXPECT_EQ(ads.interstitials, 1);
+}
