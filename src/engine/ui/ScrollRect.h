@@ -76,7 +76,9 @@ public:
 
     // A wheel or trackpad step (y > 0 towards the top of the content) times scrollSensitivity.
     void Scroll(Vec2 wheelDelta);
-    void OnScroll(Vec2 delta) override { Scroll(delta); }
+    // The mouse wheel over the view: on a list that only scrolls sideways, wheel down (and right)
+    // shows what follows.
+    void OnScroll(Vec2 delta) override;
     // The viewport, or the scroll view's own rectangle.
     [[nodiscard]] RectTransform* ViewRect() const;
 

@@ -8,8 +8,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/HeadlessWindow.h"
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
+#include "engine/platform/store/SqliteKeyValueStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +23,7 @@
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -94,13 +97,55 @@ protected:
         StartEngine();
     }
     void TearDown() override { engine.reset(); }
-    void StartEngine() {
+    // With `onDisk`, the store is a file in the data folder (what the next start and a second
+    // connection read) and the platform has a window that can send the app to the background.
+    void StartEngine(bool onDisk = false) {
+        engine.reset(); // one engine at a time
         Platform p = enginetest::HeadlessPlatform(540, 960);
         ASSERT_TRUE(p.render);
-        auto store = std::make_unique<MemoryKeyValueStore>();
-        p.store = std::move(store);
+        if (onDisk) {
+            p.store = SqliteKeyValueStore::Open(StorePath());
+            auto w = std::make_unique<HeadlessWindow>(Vec2i{540, 960});
+            window = w.get();
+            p.window = std::move(w);
+        } else {
+            p.store = std::make_unique<MemoryKeyValueStore>();
+            window = nullptr;
+        }
         engine = gametest::ComposedGameEngine(std::move(p), data.Path(), overlay.Path());
     }
+    std::string StorePath() const { return data.Path() + "/store.sqlite"; }
+    // The outfit list of couple `couple` as it is on disk now.
+    std::vector<std::string> OutfitOnDisk(int couple) const {
+        auto reader = SqliteKeyValueStore::Open(StorePath());
+        std::vector<std::string> items;
+        const std::string list = "alst_EquippedItemsList_couple" + std::to_string(couple);
+        for (int i = 0, n = reader->GetInt(list + "_cnt"); i < n; ++i)
+            items.push_back(reader->GetString(list + "_" + std::to_string(i)));
+        std::sort(items.begin(), items.end());
+        return items;
+    }
+    // The object named `name` anywhere in the scene (inactive ones too) is shown.
+    bool Shown(const std::string& name) const {
+        Object* found = nullptr;
+        for (const auto& r : engine->GetWorld().ActiveScene()->Roots())
+            r->Walk(
+                [&](Object& o) {
+                    if (!found && o.Name() == name) found = &o;
+                },
+                true);
+        EXPECT_NE(found, nullptr) << name;
+        return found && found->ActiveInHierarchy();
+    }
+    // The girl in T2 and the boy in BH2, as taps on their tiles would dress them.
+    void DressTheCouple(GameDressUp& gd) {
+        PlayerPrefs::SetInt(keys::is_active_doll, 0);
+        gd.ToggleItemEquippedState(Item("Tops_girl_1/T2"), true);
+        PlayerPrefs::SetInt(keys::is_active_doll, 1);
+        gd.ToggleItemEquippedState(Item("Hair_boy_1/BH2"), true);
+        PlayerPrefs::SetInt(keys::is_active_doll, 0);
+    }
+    HeadlessWindow* window = nullptr;
     GameDressUp& LoadScreen() {
         EXPECT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
         GameDressUp* gd = GameDressUp::Instance();
@@ -290,4 +335,79 @@ TEST_F(DressUpScreen, AnInterstitialIsOfferedOnEveryCreationButTheFirst) {
     EXPECT_EQ(ads.interstitials, 0) << "about one second after creation";
     Seconds(1);
     EXPECT_EQ(ads.interstitials, 1);
+}
+
+// The back key quits at once and a phone may end an app in the background: the outfit the child
+// dressed is on disk whichever way the couple is left, as the rating would have stored it.
+TEST_F(DressUpScreen, TheDressedOutfitIsStoredWhenTheAppQuitsGoesToTheBackgroundOrTheChildGoesHome) {
+    const std::vector<std::string> dressed = {"Cities_girl_1/City_1", "Hair_boy_1/BH2", "Hair_girl_1/H1",
+                                              "Tops_girl_1/T2"};
+    for (const char* way : {"quit", "background", "home"}) {
+        SCOPED_TRACE(way);
+        engine.reset();
+        std::filesystem::remove(StorePath());
+        StartEngine(true);
+        GameDressUp& gd = LoadScreen();
+        gd.BtnPlayFirstCouple();
+        Seconds(0.1f);
+        DressTheCouple(gd);
+        Seconds(0.1f);
+        ASSERT_TRUE(OutfitOnDisk(1).empty()) << "nothing is stored while the child dresses";
+        if (std::string(way) == "quit") {
+            engine->Quit(); // the back key
+            engine.reset();
+        } else if (std::string(way) == "background") {
+            window->Inject({RawEvent::Type::Paused});
+            Seconds(1.f / 60);
+        } else {
+            gd.ExitToMenu();
+            Seconds(0.1f);
+        }
+        EXPECT_EQ(OutfitOnDisk(1), dressed);
+    }
+}
+
+TEST_F(DressUpScreen, AnOutfitThatDidNotChangeIsNotStoredAgain) {
+    StartEngine(true);
+    GameDressUp& gd = LoadScreen();
+    gametest::Game<RestoringDollState>().SaveEquipped(1, {RestoringDollState::Item::FromString("Hair_girl_1/H1")});
+    gd.BtnPlayFirstCouple();
+    Seconds(0.1f);
+    gd.ExitToMenu();
+    Seconds(0.1f);
+    EXPECT_EQ(OutfitOnDisk(1), std::vector<std::string>{"Hair_girl_1/H1"}) << "the stored list stays as it was";
+}
+
+// The reset button wipes both outfits: it asks first, and a yes lands on the couples list, from
+// which a new couple is chosen as on any other visit (portraits, arrows, Go only once both are chosen).
+TEST_F(DressUpScreen, ResetAsksFirstAndLeavesTheCoupleSelectionUsable) {
+    StartEngine(true);
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.1f);
+    DressTheCouple(gd);
+    ASSERT_NE(gd.popupResetQ.Get(), nullptr) << "the scene has the question";
+
+    gd.OnBtnResetPressed();
+    EXPECT_TRUE(gd.popupResetQ->ActiveSelf()) << "the child is asked";
+    EXPECT_TRUE(gd.doll_1->HasItemEquipped(Item("Tops_girl_1/T2"))) << "nothing is wiped yet";
+    gd.OnResetA(false);
+    Seconds(0.1f);
+    EXPECT_FALSE(gd.popupResetQ->ActiveSelf());
+    ASSERT_TRUE(gd.doll_1 && gd.doll_2) << "no keeps the couple";
+    EXPECT_TRUE(gd.doll_1->HasItemEquipped(Item("Tops_girl_1/T2")));
+    EXPECT_FALSE(gd.panelDollSelection->ActiveSelf());
+
+    gd.OnBtnResetPressed();
+    gd.OnResetA(true);
+    Seconds(0.1f);
+    EXPECT_FALSE(gd.popupResetQ->ActiveSelf());
+    EXPECT_FALSE(gd.doll_1 || gd.doll_2);
+    EXPECT_TRUE(gd.panelDollSelection->ActiveSelf());
+    EXPECT_TRUE(Shown("CouplesList")) << "the couples list, not a half-made doll choice";
+    for (const char* hidden : {"ScrollGirls", "ScrollBoys", "BtnGo", "IconGirl", "IconBoy", "ArrowLeft", "ArrowRight"})
+        EXPECT_FALSE(Shown(hidden)) << hidden;
+    gd.StoreCurrentOutfit();
+    engine.reset();
+    EXPECT_TRUE(OutfitOnDisk(1).empty()) << "the reset outfit is not stored back on the way out";
 }
