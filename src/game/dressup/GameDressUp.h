@@ -252,6 +252,8 @@ private:
     void ResetCouple();
     void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);
     void ApplyLook(const OutfitLook& look);
+    void ApplyHues(const OutfitLook& look);
+    void ReleaseColourControl();
     void AfterOutfitChange();
     [[nodiscard]] OutfitLook CurrentLook() const;
     [[nodiscard]] std::vector<EquippableItem*> UnlockedItemsOf(int listIndex, int doll) const;

@@ -109,15 +109,29 @@ void GameDressUp::ApplyLook(const OutfitLook& look) {
             if (!wanted(item)) doll->UnequipItem(item, true);
         for (const auto& ref : look.worn[d])
             if (EquippableItem* item = ref.Get(); item && !doll->HasItemEquipped(item)) doll->EquipItem(item, true);
-        // The exact colours and variants of the look on every copy that has them.
-        for (EquippableItem* item : OutfitLook::WornBy(*doll)) {
-            EquippableItem* copy = doll->DisplayedCopyOf(item);
-            if (!copy) continue;
-            if (SpriteRenderer* r = ColorChange::ColoredRendererOf(*copy))
-                for (const OutfitLook::Hue& h : look.hues)
-                    if (h.name == r->GetObject()->Name()) r->color = h.color;
-            if (_store) ColorPanelItems::OpenStoredVariant(*copy, couple, *_store);
-        }
+        for (EquippableItem* item : OutfitLook::WornBy(*doll))
+            if (EquippableItem* copy = doll->DisplayedCopyOf(item); copy && _store)
+                ColorPanelItems::OpenStoredVariant(*copy, couple, *_store);
+    }
+}
+
+void GameDressUp::ApplyHues(const OutfitLook& look) {
+    for (Doll* doll : {doll_1.Get(), doll_2.Get()}) {
+        if (!doll) continue;
+        for (EquippableItem* item : OutfitLook::WornBy(*doll))
+            if (EquippableItem* copy = doll->DisplayedCopyOf(item))
+                if (SpriteRenderer* r = ColorChange::ColoredRendererOf(*copy))
+                    for (const OutfitLook::Hue& h : look.hues)
+                        if (h.name == r->GetObject()->Name()) r->color = h.color;
+    }
+}
+
+void GameDressUp::ReleaseColourControl() {
+    HideColourControls();
+    // Pointed at nothing, the control leaves the colours as they were put back.
+    if (colorChange) {
+        colorChange->m_Renderer = nullptr;
+        colorChange->item = nullptr;
     }
 }
 
@@ -127,10 +141,12 @@ void GameDressUp::BtnUndo() {
     const OutfitLook look = _history.Pop();
     _restoring = true;
     ApplyLook(look);
-    _restoring = false;
-    _outfitChanged = true;
-    HideColourControls();
     AfterOutfitChange();
+    _restoring = false;
+    // The exact colours last: the panels refreshed above open the stored hues their own way.
+    ApplyHues(look);
+    ReleaseColourControl();
+    _outfitChanged = true;
 }
 
 bool GameDressUp::IsItemUnlocked(int groupIndex, int itemIndex, const EquippableItem& item) const {
@@ -228,10 +244,10 @@ void GameDressUp::BtnShuffle() {
             ColorPanelItems::OpenStoredVariant(*copy, couple, *_store);
         }
     }
+    AfterOutfitChange();
     _restoring = false;
     PlaySound(sndWear);
-    HideColourControls();
-    AfterOutfitChange();
+    ReleaseColourControl();
 }
 
 bool GameDressUp::DropItemAt(EquippableItem* item, Vec2 screenPos) {

@@ -8,14 +8,21 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/HeadlessWindow.h"
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "game/dressup/ColorChange.h"
+#include "game/dressup/ColorPanelItems.h"
 #include "game/dressup/GameDressUp.h"
+#include "game/dressup/ItemTileDrag.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/RestoringDollState.h"
@@ -80,7 +87,16 @@ void WriteCatalogue(const enginetest::TempDir& overlay) {
       "groups": [
         {"name": "Hair_boy_1", "icon": "ui_dressup/group_hair", "items": [
           {"name": "BH1", "art": "ui/panel", "order": 50, "slots": ["Man_Hair"]},
-          {"name": "BH2", "art": "ui/panel", "order": 50, "slots": ["Man_Hair"], "flags": ["locking"]}]}]})");
+          {"name": "BH2", "art": "ui/panel", "order": 50, "slots": ["Man_Hair"], "flags": ["locking"]}]},
+        {"name": "Tops_boy_1", "icon": "ui_dressup/group_tops", "items": [
+          {"name": "BT1", "art": "ui/panel", "order": 30, "slots": ["Man_TShirt"], "flags": ["upper_cloth", "colorizedChild"],
+           "children": [{"name": "BT1_fill", "components": [{"type": "SpriteRenderer", "sprite": "ui/panel", "sortingOrder": 29}]}]},
+          {"name": "BT2", "art": "ui/panel", "order": 30, "slots": ["Man_TShirt"], "flags": ["upper_cloth"]}]},
+        {"name": "Eyes_boy_1", "icon": "ui_dressup/group_eyes", "items": [
+          {"name": "BE1", "art": "ui/panel", "order": 4, "slots": ["Man_Eyes"], "variants": [
+            {"name": "Iris_a", "art": "ui/panel", "order": 5, "button": "ui/panel"},
+            {"name": "Iris_b", "art": "ui/panel", "order": 5, "button": "ui/panel"},
+            {"name": "Iris_c", "art": "ui/panel", "order": 5, "button": "ui/panel"}]}]}]})");
     overlay.Write("dolls/girl_1.json", R"({"name": "Girl_1", "tag": "PlayerGirl", "position": [-2.4, -8],
         "components": [{"type": "Doll", "ava": "ui_dressup/icon_girl",
                         "defaultDollSpecificItems": ["template:catalogue/Hair_girl_1/H1"]}]})");
@@ -410,4 +426,159 @@ TEST_F(DressUpScreen, ResetAsksFirstAndLeavesTheCoupleSelectionUsable) {
     gd.StoreCurrentOutfit();
     engine.reset();
     EXPECT_TRUE(OutfitOnDisk(1).empty()) << "the reset outfit is not stored back on the way out";
+}
+
+TEST_F(DressUpScreen, ShuffleFillsEverySlotThatCantBeEmptyWithUnlockedItemsOnly) {
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.1f);
+    // T3 is opened by its reward lock (the third tile of the tops), T1 and T2 stay locked.
+    PlayerPrefs::SetInt("LockReward2_doll_0group_index2", 1);
+    EquippableItem* t3 = Item("Tops_girl_1/T3");
+    bool wornT3 = false, barefoot = false;
+    for (int run = 0; run < 30; ++run) {
+        gd.BtnShuffle();
+        Seconds(1.f / 60);
+        Doll& girl = *gd.doll_1;
+        // Every slot that can't be empty and that an unlocked item of her list fills is filled.
+        for (Slot slot : gd.slotsThatCantBeEmpty)
+            for (const auto& group : gd.itemGroupsLists[0]->groups)
+                for (const auto& item : group->items)
+                    if ((!item->locking || item.Get() == t3) &&
+                        std::count(item->neededSlots.begin(), item->neededSlots.end(), slot))
+                        EXPECT_NE(girl.ItemPrefabsForSlots()[static_cast<size_t>(slot)].Get(), nullptr)
+                            << "slot " << static_cast<int>(slot);
+        for (EquippableItem* item : OutfitLook::WornBy(girl)) {
+            if (item == Item("Cities_girl_1/City_1")) continue;
+            EXPECT_TRUE(!item->locking || item == t3) << item->prefabId << " is locked";
+        }
+        wornT3 = wornT3 || girl.HasItemEquipped(t3);
+        barefoot = barefoot || !girl.HasItemEquipped(t3);
+        EXPECT_TRUE(girl.HasItemEquipped(Item("Cities_girl_1/City_1"))) << "the city stays";
+        EXPECT_FALSE(gd.doll_2->HasItemEquipped(Item("Hair_boy_1/BH2"))) << "only the active doll changes";
+    }
+    EXPECT_TRUE(wornT3 && barefoot) << "an item that no slot needs is worn or not at random";
+}
+
+// Wear, a colour drag, eyes, a variant, a replacement, a take-off and a shuffle, then undo step by
+// step: each step puts back exactly the look before its change (items, hues, colours, variants).
+TEST_F(DressUpScreen, UndoStepsBackThroughAChainOfChangesToTheExactLook) {
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.1f);
+    gd.BtnEnumBoy();
+    Seconds(0.1f);
+    ASSERT_EQ(PlayerPrefs::GetInt(keys::is_active_doll), 1);
+    auto* panel = gd.GetObject()->GetComponent<ColorPanelItems>();
+    Slider* slider = gd.colorChange->m_SliderHue.Get();
+    ASSERT_TRUE(panel && slider);
+    auto look = [&] {
+        return OutfitLook::Of({gd.doll_1.Get(), gd.doll_2.Get()}, gd.current_couple_id(),
+                              gametest::Game<RestoringDollState>());
+    };
+    auto shownIris = [&]() -> int {
+        EquippableItem* copy = gd.doll_2->DisplayedCopyOf(Item("Eyes_boy_1/BE1"));
+        if (!copy) return -1;
+        for (size_t i = 0; i < copy->GetObject()->ChildCount(); ++i)
+            if (copy->GetObject()->Child(i)->ActiveSelf()) return static_cast<int>(i);
+        return -1;
+    };
+    std::vector<OutfitLook> before;
+    std::vector<int> irisBefore;
+    auto change = [&](const std::function<void()>& f) {
+        before.push_back(look());
+        irisBefore.push_back(shownIris());
+        f();
+        Seconds(2.f / 60);
+    };
+    change([&] { gd.ToggleItemEquippedState(Item("Tops_boy_1/BT1"), true); });
+    change([&] {
+        slider->SetValue(0.5f);
+        Seconds(2.f / 60);
+        slider->SetValue(0.62f); // the same drag: one step
+    });
+    change([&] { gd.ToggleItemEquippedState(Item("Eyes_boy_1/BE1"), true); });
+    change([&] {
+        ASSERT_GE(panel->btnItems.size(), 3u);
+        panel->OnItemBtnPressed(panel->btnItems[2].Get());
+    });
+    change([&] { gd.ToggleItemEquippedState(Item("Tops_boy_1/BT2"), true); });
+    change([&] { gd.ToggleItemEquippedState(Item("Tops_boy_1/BT2"), true); });
+    change([&] { gd.BtnShuffle(); });
+    EXPECT_EQ(shownIris(), PlayerPrefs::GetInt("BE1(Clone)_1")) << "the shuffled variant shows";
+    ASSERT_EQ(gd.History().Size(), before.size());
+    for (size_t i = before.size(); i-- > 0;) {
+        gd.BtnUndo();
+        Seconds(2.f / 60);
+        EXPECT_TRUE(look() == before[i]) << "after undoing change " << i;
+        EXPECT_EQ(shownIris(), irisBefore[i]) << "after undoing change " << i;
+    }
+    EXPECT_FALSE(gd.History().CanUndo());
+    gd.BtnUndo();
+    EXPECT_TRUE(look() == before[0]) << "nothing left to undo changes nothing";
+}
+
+TEST(DressUpHistory, KeepsTheLastThirtyStepsAndMergesOneSliderDrag) {
+    OutfitHistory history;
+    auto lookNamed = [](const std::string& name) {
+        OutfitLook l;
+        l.variants.push_back({name, true, 0});
+        return l;
+    };
+    for (int i = 0; i < 40; ++i) history.Record(lookNamed("step" + std::to_string(i)));
+    EXPECT_EQ(history.Size(), OutfitHistory::kDepth);
+    history.Record(lookNamed("drag start"), "hue Fill");
+    history.Record(lookNamed("drag middle"), "hue Fill");
+    history.Record(lookNamed("other sprite"), "hue Other");
+    EXPECT_EQ(history.Pop().variants[0].name, "other sprite");
+    EXPECT_EQ(history.Pop().variants[0].name, "drag start");
+    EXPECT_EQ(history.Pop().variants[0].name, "step39");
+    size_t left = history.Size();
+    while (history.CanUndo()) history.Pop();
+    EXPECT_EQ(left, OutfitHistory::kDepth - 3);
+}
+
+// Dressing by drag: a tile lifted upwards and let go on the doll wears its item; let go anywhere
+// else, nothing is worn. A drag along the grid still scrolls it.
+TEST_F(DressUpScreen, ATileDraggedOntoTheDollWearsItsItemAndOneDroppedElsewhereNothing) {
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.5f);
+    EquippableItem* t2 = Item("Tops_girl_1/T2");
+    t2->locking = false;
+    gd.OnItemGroupBtnPressed(gd.btnItemGroups[2].Get()); // the tops
+    gd.SetCameraPosAndSize(gd.defaultCameraPos, gd.defaultCameraOrthoSize);
+    Seconds(0.2f);
+    Object* tile = gd.btnItems[1].Get();
+    ASSERT_NE(tile->GetComponent<ItemTileDrag>(), nullptr);
+    const Vec2 from = tile->GetComponent<RectTransform>()->ScreenRect().Center();
+    EquippableItem* hair = gd.doll_1->DisplayedCopyOf(Item("Hair_girl_1/H1"));
+    ASSERT_NE(hair, nullptr);
+    const Vec2 onDoll = gd.camera->WorldToScreenPoint(hair->GetObject()->Position().XY());
+    const Vec2 elsewhere{from.x, from.y + 60}; // just above the tray, over no doll
+    for (Collider2D* c : Physics2D::OverlapPointAll(gd.camera->ScreenToWorldPoint(elsewhere)))
+        ASSERT_FALSE(c->GetObject()->GetComponentInParent<Doll>()) << "the drop point must miss the dolls";
+    auto inject = [&](RawEvent::Type type, Vec2 p) {
+        RawEvent e;
+        e.type = type;
+        e.pointerId = 1;
+        e.position = {p.x, static_cast<float>(Screen::Height()) - p.y};
+        Input::Inject(e);
+        engine->Step(1.f / 60);
+    };
+    auto drag = [&](Vec2 to) {
+        inject(RawEvent::Type::PointerDown, from);
+        inject(RawEvent::Type::PointerMove, from + Vec2{0, 40});
+        for (int i = 1; i <= 6; ++i)
+            inject(RawEvent::Type::PointerMove, from + Vec2{0, 40} + (to - from - Vec2{0, 40}) * (i / 6.f));
+        EXPECT_NE(tile->GetComponent<ItemTileDrag>()->Ghost(), nullptr) << "the icon is carried";
+        inject(RawEvent::Type::PointerUp, to);
+        Seconds(2.f / 60);
+    };
+    drag(elsewhere);
+    EXPECT_FALSE(gd.doll_1->HasItemEquipped(t2)) << "let go off the doll";
+    EXPECT_EQ(tile->GetComponent<ItemTileDrag>()->Ghost(), nullptr);
+    drag(onDoll);
+    EXPECT_TRUE(gd.doll_1->HasItemEquipped(t2)) << "let go on the doll";
+    EXPECT_EQ(gd.History().Size(), 1u) << "one change, as a tap makes";
 }
