@@ -13,6 +13,7 @@
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
+#include "engine/platform/testing/RecordingAudioDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -115,10 +116,16 @@ protected:
     void TearDown() override { engine.reset(); }
     // With `onDisk`, the store is a file in the data folder (what the next start and a second
     // connection read) and the platform has a window that can send the app to the background.
-    void StartEngine(bool onDisk = false) {
+    void StartEngine(bool onDisk = false, bool withSound = false) {
         engine.reset(); // one engine at a time
         Platform p = enginetest::HeadlessPlatform(540, 960);
         ASSERT_TRUE(p.render);
+        audio = nullptr;
+        if (withSound) {
+            auto device = std::make_unique<RecordingAudioDevice>();
+            audio = device.get();
+            p.audio = std::move(device);
+        }
         if (onDisk) {
             p.store = SqliteKeyValueStore::Open(StorePath());
             auto w = std::make_unique<HeadlessWindow>(Vec2i{540, 960});
@@ -162,6 +169,7 @@ protected:
         PlayerPrefs::SetInt(keys::is_active_doll, 0);
     }
     HeadlessWindow* window = nullptr;
+    RecordingAudioDevice* audio = nullptr;
     GameDressUp& LoadScreen() {
         EXPECT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
         GameDressUp* gd = GameDressUp::Instance();
@@ -581,4 +589,45 @@ TEST_F(DressUpScreen, ATileDraggedOntoTheDollWearsItsItemAndOneDroppedElsewhereN
     drag(onDoll);
     EXPECT_TRUE(gd.doll_1->HasItemEquipped(t2)) << "let go on the doll";
     EXPECT_EQ(gd.History().Size(), 1u) << "one change, as a tap makes";
+}
+
+// The sound switch "muz" (on when absent): the music loops, and wearing, taking off and tapping the
+// screen's controls each play a sound; switched off, nothing is heard.
+TEST_F(DressUpScreen, MusicLoopsAndTheScreenSoundsPlayOnlyWhileTheSoundIsOn) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "sound on" : "sound off");
+        StartEngine(false, true);
+        if (!on) PlayerPrefs::SetInt("muz", 0);
+        GameDressUp& gd = LoadScreen();
+        Seconds(0.1f);
+        const RecordingAudioDevice::PlayCall* music = nullptr;
+        for (const auto& call : audio->plays)
+            if (call.loop) music = &call;
+        ASSERT_NE(music, nullptr) << "the music plays, looping";
+        float volume = music->volume;
+        for (const auto& v : audio->volumes)
+            if (v.channel == music->channel) volume = v.volume;
+        EXPECT_FLOAT_EQ(volume, on ? 0.4f : 0.f);
+
+        gd.BtnPlayFirstCouple();
+        Seconds(0.1f);
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+        };
+        const Step steps[] = {
+            {"wear", [&] { gd.ToggleItemEquippedState(Item("Tops_girl_1/T1"), true); }},
+            {"take off", [&] { gd.ToggleItemEquippedState(Item("Tops_girl_1/T1"), true); }},
+            {"tap a tab", [&] { gd.OnItemGroupBtnPressed(gd.btnItemGroups[1].Get()); }},
+        };
+        for (const Step& step : steps) {
+            const size_t before = audio->plays.size();
+            step.act();
+            Seconds(1.f / 60);
+            EXPECT_EQ(audio->plays.size() - before, on ? 1u : 0u) << step.what;
+        }
+        const size_t before = audio->plays.size();
+        gd.ToggleItemEquippedState(Item("Tops_girl_1/T2"), false); // a restore, not the child: silent
+        EXPECT_EQ(audio->plays.size(), before);
+    }
 }
