@@ -1,6 +1,7 @@
 #include "game/dressup/ItemTileDrag.h"
 
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -32,6 +33,8 @@ void ItemTileDrag::OnInitializePotentialDrag(PointerEventData& e) {
 
 void ItemTileDrag::OnBeginDrag(PointerEventData& e) {
     _forwardTo = nullptr;
+    // The drag takes the touch over: the tile stops looking pressed, as under a scroll view.
+    if (auto* button = GetComponent<Selectable>()) button->OnPointerUp(e);
     const Vec2 d = e.position - e.pressPosition;
     GameDressUp* screen = GameDressUp::Instance();
     Object* tile = GetObject();

@@ -130,7 +130,9 @@ void SdlWindow::Translate(const SDL_Event& event, std::vector<RawEvent>& out) {
         std::vector<RawEvent>& out;
         size_t first;
         ~Stamp() {
-            const double age = static_cast<double>(SDL_GetTicks() - event.common.timestamp) / 1000.0;
+            const double age = static_cast<double>(static_cast<int64_t>(SDL_GetTicks()) -
+                                                   static_cast<int64_t>(event.common.timestamp)) /
+                               1000.0;
             const double when = SteadySeconds() - (age > 0 ? age : 0);
             for (size_t i = first; i < out.size(); ++i) out[i].time = when;
         }
