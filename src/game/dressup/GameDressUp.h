@@ -198,7 +198,8 @@ public:
     // An item template dropped at screen position `screenPos` (a tile dragged out of the grid): worn
     // as a tap on its tile wears it when the drop lands on the active doll; false (nothing worn) else.
     bool DropItemAt(EquippableItem* item, engine::Vec2 screenPos);
-    // Item `i` of the selected group may be worn: not locked, or its reward lock opened.
+    // Item `itemIndex` of group `groupIndex` of the viewed kind of list may be worn by the active doll:
+    // not locked, or the reward lock of its tile opened (the unlock key the grid reads).
     [[nodiscard]] bool IsItemUnlocked(int groupIndex, int itemIndex, const EquippableItem& item) const;
     // The couple panel's plain start, until the couple screens exist: the first girl and the first
     // boy on the first city, as couple 1.
@@ -256,7 +257,7 @@ private:
     void ReleaseColourControl();
     void AfterOutfitChange();
     [[nodiscard]] OutfitLook CurrentLook() const;
-    [[nodiscard]] std::vector<EquippableItem*> UnlockedItemsOf(int listIndex, int doll) const;
+    [[nodiscard]] std::vector<EquippableItem*> UnlockedItemsOf(int listIndex) const;
     // A screen this one talks to, or null when it is not there.
     template <class T> [[nodiscard]] T* Screen() const { return _screens ? _screens->Find<T>() : nullptr; }
     services::ScreenHub* _screens = nullptr;

@@ -160,8 +160,7 @@ bool GameDressUp::IsItemUnlocked(int groupIndex, int itemIndex, const Equippable
     return PlayerPrefs::GetInt(key, 0) != 0;
 }
 
-std::vector<EquippableItem*> GameDressUp::UnlockedItemsOf(int listIndex, int doll) const {
-    (void)doll;
+std::vector<EquippableItem*> GameDressUp::UnlockedItemsOf(int listIndex) const {
     std::vector<EquippableItem*> items;
     if (listIndex < 0 || listIndex >= static_cast<int>(itemGroupsLists.size()) ||
         !itemGroupsLists[static_cast<size_t>(listIndex)])
@@ -216,7 +215,7 @@ void GameDressUp::BtnShuffle() {
         }
     }
     // A later group may have taken off what an earlier one put in a slot that can't be empty.
-    const std::vector<EquippableItem*> unlocked = UnlockedItemsOf(listIndex, d);
+    const std::vector<EquippableItem*> unlocked = UnlockedItemsOf(listIndex);
     for (Slot slot : slotsThatCantBeEmpty) {
         if (!IsSlot(slot) || doll->ItemPrefabsForSlots()[static_cast<size_t>(slot)]) continue;
         std::vector<EquippableItem*> fill;

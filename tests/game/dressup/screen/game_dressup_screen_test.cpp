@@ -453,9 +453,10 @@ TEST_F(DressUpScreen, ShuffleFillsEverySlotThatCantBeEmptyWithUnlockedItemsOnly)
             for (const auto& group : gd.itemGroupsLists[0]->groups)
                 for (const auto& item : group->items)
                     if ((!item->locking || item.Get() == t3) &&
-                        std::count(item->neededSlots.begin(), item->neededSlots.end(), slot))
+                        std::count(item->neededSlots.begin(), item->neededSlots.end(), slot)) {
                         EXPECT_NE(girl.ItemPrefabsForSlots()[static_cast<size_t>(slot)].Get(), nullptr)
                             << "slot " << static_cast<int>(slot);
+                    }
         for (EquippableItem* item : OutfitLook::WornBy(girl)) {
             if (item == Item("Cities_girl_1/City_1")) continue;
             EXPECT_TRUE(!item->locking || item == t3) << item->prefabId << " is locked";
