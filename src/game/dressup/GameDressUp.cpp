@@ -357,6 +357,8 @@ void GameDressUp::ResetCouple() {
         choice->HideSelectionIcons();
     }
     if (auto* cities = Screen<ICityLocks>()) cities->CheckingLockCity(false);
+    // The card shows the couple as it starts now.
+    if (auto* portrait = Screen<ICouplePortrait>()) portrait->MakeStoredPicture(current_couple_id());
 }
 
 void GameDressUp::ExitToMenu() {

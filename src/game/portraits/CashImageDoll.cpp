@@ -10,6 +10,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
+#include "game/portraits/CouplePictureRemaker.h"
 #include "game/portraits/DollImgLoading.h"
 #include "services/container/ScreenHub.h"
 
@@ -53,6 +54,13 @@ void CashImageDoll::MakePicture(int coupleId) {
     Cash(true, [coupleId](bool ok) {
         if (ok) DollImgLoading::LoadShownCards(coupleId);
     });
+}
+
+void CashImageDoll::MakeStoredPicture(int coupleId) {
+    if (auto* remaker = GetComponent<CouplePictureRemaker>())
+        remaker->Remake(coupleId);
+    else
+        Log::Error("CashImageDoll on '" + GetObject()->Name() + "': no CouplePictureRemaker; the picture stays");
 }
 
 void CashImageDoll::Awake() {

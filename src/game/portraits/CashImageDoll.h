@@ -75,6 +75,8 @@ public:
     // The capture holder: `saveFileName` := the couple's picture path, then Cash(true). The couple's
     // cards on screen show the new picture once it is written.
     void MakePicture(int coupleId) override;
+    // By the CouplePictureRemaker beside it on the capture camera.
+    void MakeStoredPicture(int coupleId) override;
     // A capture holder joins the engine's screens.
     void Construct(services::ScreenHub& screens);
 

@@ -15,6 +15,7 @@
 #include "engine/platform/store/SqliteKeyValueStore.h"
 #include "engine/platform/testing/RecordingAudioDevice.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -32,7 +33,9 @@
 #include "support/HeadlessPlatform.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace engine;
 using namespace game;
@@ -138,6 +141,10 @@ protected:
         engine = gametest::ComposedGameEngine(std::move(p), data.Path(), overlay.Path());
     }
     std::string StorePath() const { return data.Path() + "/store.sqlite"; }
+    std::vector<char> PictureBytes(int couple) const {
+        std::ifstream in(data.Path() + "/DollImage_" + std::to_string(couple), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     // The outfit list of couple `couple` as it is on disk now.
     std::vector<std::string> OutfitOnDisk(int couple) const {
         auto reader = SqliteKeyValueStore::Open(StorePath());
@@ -422,9 +429,20 @@ TEST_F(DressUpScreen, ResetAsksFirstAndLeavesTheCoupleSelectionUsable) {
     EXPECT_TRUE(gd.doll_1->HasItemEquipped(Item("Tops_girl_1/T2")));
     EXPECT_FALSE(gd.panelDollSelection->ActiveSelf());
 
+    // The card's picture: the new couple's, then the dressed one (the app went to the background).
+    engine->GetRenderer().FinishCaptures();
+    const std::vector<char> atStart = PictureBytes(1);
+    window->Inject({RawEvent::Type::Paused});
+    Seconds(1.f / 60);
+    engine->GetRenderer().FinishCaptures();
+    const std::vector<char> dressed = PictureBytes(1);
+    ASSERT_NE(dressed, atStart);
+
     gd.OnBtnResetPressed();
     gd.OnResetA(true);
     Seconds(0.1f);
+    engine->GetRenderer().FinishCaptures();
+    EXPECT_EQ(PictureBytes(1), atStart) << "the card shows the couple as it starts over";
     EXPECT_FALSE(gd.popupResetQ->ActiveSelf());
     EXPECT_FALSE(gd.doll_1 || gd.doll_2);
     EXPECT_TRUE(gd.panelDollSelection->ActiveSelf());
