@@ -56,6 +56,7 @@ Engine::Engine(EngineOptions options, Platform platform)
 }
 
 Engine::~Engine() {
+    RaiseQuit();
     if (_renderer) _renderer->FinishCaptures();
     // Pictures being written report back through Post: run what arrived. Anything later is
     // dropped: it would run against objects that are going now.
@@ -106,6 +107,7 @@ void Engine::HandleSystemEvents(const std::vector<RawEvent>& events) {
             // Nothing a child did may be lost if the app is never brought back.
             if (paused && _platform.store) _platform.store->Flush();
             _onPause.Raise(paused);
+            if (paused && _platform.store) _platform.store->Flush();
             break;
         }
         default:
@@ -121,6 +123,7 @@ void Engine::Step(float dt) {
     HandleSystemEvents(events);
     _input.BeginFrame(events, ScreenSize());
     _events->Process(*_world, _input.Touches());
+    _events->ProcessWheel(*_world, _input.MousePosition(), _input.MouseScrollDelta());
     _host.DeliverWaiting();
 
     RoutineScheduler& routines = _world->Routines();
@@ -133,6 +136,8 @@ void Engine::Step(float dt) {
     _scenes->ProcessPending();
 
     _renderer->DrawFrame(*_world);
+    // What a click changed is on screen from now: a press made before it was made on the old screen.
+    if (_events->TakeClicked()) _input.IgnorePressesMadeBefore(SteadySeconds());
     if (_platform.store) _platform.store->EndFrame();
 
     _mainQueue->Drain();
@@ -159,7 +164,14 @@ void Engine::Run() {
         const auto spent = Clock::now() - now;
         if (spent < std::chrono::milliseconds(15)) std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);
     }
+    RaiseQuit();
     if (_platform.store) _platform.store->Flush();
+}
+
+void Engine::RaiseQuit() {
+    if (_quitRaised || !_world) return;
+    _quitRaised = true;
+    _onQuit.Raise();
 }
 
 // --- facades ----------------------------------------------------------------------------------

@@ -106,8 +106,13 @@ public:
     [[nodiscard]] const std::shared_ptr<MainThreadQueue>& MainQueue() const { return _mainQueue; }
     // The window gained (true) or lost (false) focus.
     [[nodiscard]] Signal<bool>& OnFocus() { return _onFocus; }
-    // The app was paused (true) or resumed (false); the store is flushed before a pause is raised.
+    // The app was paused (true) or resumed (false); the store is flushed before a pause is raised
+    // and again after it, so what its listeners store is on disk too.
     [[nodiscard]] Signal<bool>& OnPause() { return _onPause; }
+    // The app is about to quit (a quit request, a quit signal, or the engine going away): raised once,
+    // while the world is still there, before the store's last flush and before the pictures being
+    // written are waited for. The last moment to store what the player did.
+    [[nodiscard]] Signal<>& OnQuit() { return _onQuit; }
 
     [[nodiscard]] bool HasFocus() const { return _focused; }
     // Different for every engine made in this process: state kept in statics for one engine (the
@@ -116,6 +121,7 @@ public:
 
 private:
     void HandleSystemEvents(const std::vector<struct RawEvent>& events);
+    void RaiseQuit();
     EngineOptions _options;
     Platform _platform;
     std::unique_ptr<Resources> _resources;
@@ -132,6 +138,8 @@ private:
     std::shared_ptr<MainThreadQueue> _mainQueue = std::make_shared<MainThreadQueue>();
     Signal<bool> _onFocus;
     Signal<bool> _onPause;
+    Signal<> _onQuit;
+    bool _quitRaised = false;
     Engine* _previous = nullptr;
     uint64_t _serial = 0;
 };

@@ -4,8 +4,18 @@
 
 namespace engine {
 
+void InputState::Inject(const RawEvent& e) {
+    _queued.push_back(e);
+    if (_queued.back().time < 0) _queued.back().time = SteadySeconds();
+}
+
 void InputState::BeginFrame(const std::vector<RawEvent>& events, Vec2i screenSize) {
-    for (const auto& e : events) _queued.push_back(e);
+    const double now = SteadySeconds();
+    for (const auto& e : events) {
+        _queued.push_back(e);
+        if (_queued.back().time < 0) _queued.back().time = now;
+    }
+    _wheel = {0, 0};
     _touches.clear();
     _keysDown.clear();
     _keysUp.clear();
@@ -21,7 +31,27 @@ void InputState::BeginFrame(const std::vector<RawEvent>& events, Vec2i screenSiz
     while (!_queued.empty()) {
         RawEvent e = _queued.front();
         _queued.pop_front();
+        const bool pointerEvent = e.type == RawEvent::Type::PointerDown || e.type == RawEvent::Type::PointerUp ||
+                                  e.type == RawEvent::Type::PointerCancel || e.type == RawEvent::Type::PointerMove;
+        if (pointerEvent && !changed.count(e.pointerId)) {
+            if (e.type == RawEvent::Type::PointerDown && e.time < _ignoreBefore) {
+                _ignored.insert(e.pointerId);
+                continue;
+            }
+            if (_ignored.count(e.pointerId)) {
+                if (e.type == RawEvent::Type::PointerDown) {
+                    _ignored.erase(e.pointerId); // a new press made after: it counts
+                } else {
+                    if (e.type != RawEvent::Type::PointerMove) _ignored.erase(e.pointerId);
+                    continue;
+                }
+            }
+        }
         switch (e.type) {
+        case RawEvent::Type::Wheel:
+            _wheel += e.wheel;
+            _mouse = toScreen(e.position);
+            break;
         case RawEvent::Type::PointerDown:
         case RawEvent::Type::PointerUp:
         case RawEvent::Type::PointerCancel: {
@@ -114,6 +144,7 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && State().Mouse
 bool Input::GetMouseButton(int button) { return button == 0 && State().MouseHeld(); }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && State().MouseUp(); }
 Vec2 Input::MousePosition() { return State().MousePosition(); }
+Vec2 Input::MouseScrollDelta() { return State().MouseScrollDelta(); }
 bool Input::GetKeyDown(KeyCode key) { return State().KeyDown(key); }
 bool Input::GetKey(KeyCode key) { return State().KeyHeld(key); }
 bool Input::GetKeyUp(KeyCode key) { return State().KeyUp(key); }

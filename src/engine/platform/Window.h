@@ -2,6 +2,7 @@
 // Window and raw input events, as the desktop or headless host delivers them.
 #include "engine/core/Math.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,14 +24,23 @@ struct RawEvent {
         FocusLost,
         Paused,
         Resumed,
-        Resized
+        Resized,
+        Wheel // mouse wheel or trackpad scroll at `position`
     };
     Type type = Type::Quit;
     int pointerId = 0; // 0 for the mouse, finger index for touches
     Vec2 position;     // pixels, origin top-left, y down
     KeyCode key = KeyCode::None;
     Vec2i size; // Resized: new output size
+    Vec2 wheel; // Wheel: notches, x to the right, y away from the user
+    // When it happened, in SteadySeconds(); negative: when it was taken in.
+    double time = -1;
 };
+
+// Seconds on the steady clock: the time base of RawEvent::time.
+[[nodiscard]] inline double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 class IWindow {
 public:

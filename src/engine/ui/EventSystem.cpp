@@ -22,6 +22,13 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return it != _over.end() && it->second;
 }
 
+void EventSystem::ProcessWheel(World& world, Vec2 position, Vec2 notches) {
+    if (notches.x == 0 && notches.y == 0) return;
+    const auto hits = RaycastUi(world, position);
+    Object* top = hits.empty() ? nullptr : hits.front()->GetObject();
+    ExecuteUpwards<IScrollHandler>(top, [&](IScrollHandler& h) { h.OnScroll(notches * kUnitsPerNotch); });
+}
+
 void LogHandlerFailure(const char* what) { Log::Error(std::string("UI event handler failed: ") + what); }
 
 void EventSystem::Process(World& world, const std::vector<Touch>& touches) {
@@ -83,9 +90,11 @@ void EventSystem::Process(World& world, const std::vector<Touch>& touches) {
         } else if (t.phase == TouchPhase::Ended && done.eligibleForClick && done.clickTarget) {
             Object* clickOwner = nullptr;
             FindHandlerUpwards<IPointerClickHandler>(top, &clickOwner);
-            if (clickOwner && clickOwner == done.clickTarget.Get())
+            if (clickOwner && clickOwner == done.clickTarget.Get()) {
+                _clicked = true;
                 ExecuteUpwards<IPointerClickHandler>(clickOwner,
                                                      [&](IPointerClickHandler& h) { h.OnPointerClick(done); });
+            }
         }
     }
 }

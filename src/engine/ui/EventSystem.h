@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -56,10 +57,25 @@ public:
     virtual void OnEndDrag(PointerEventData& e) {}
 };
 
+// Takes the mouse wheel over it (a scroll view).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    // `delta` in the receiver's content units (wheel notches already scaled).
+    virtual void OnScroll(Vec2 delta) = 0;
+};
+
 class EventSystem {
 public:
+    // Content units one wheel notch scrolls.
+    static constexpr float kUnitsPerNotch = 80;
+
     // One frame of touches (called by the frame loop before updates).
     void Process(World& world, const std::vector<Touch>& touches);
+    // The frame's wheel notches at `position` go to the scroll handler under it.
+    void ProcessWheel(World& world, Vec2 position, Vec2 notches);
+    // A click was delivered since the last call (the frame loop asks once a frame).
+    [[nodiscard]] bool TakeClicked() { return std::exchange(_clicked, false); }
     // True when the pointer (or, with -1, any pointer down this frame) is over a UI element that catches hits.
     [[nodiscard]] bool IsPointerOverGameObject(int pointerId = -1) const;
     [[nodiscard]] static bool IsPointerOverUi(World& world, Vec2 screen);
@@ -71,6 +87,7 @@ public:
 private:
     std::map<int, PointerEventData> _pointers;
     std::map<int, bool> _over;
+    bool _clicked = false;
 };
 
 // The nearest object from `o` upwards whose component implements handler H (and that component).

@@ -178,6 +178,13 @@ void ScrollRect::Scroll(Vec2 wheelDelta) {
     SetContentPosition(position);
 }
 
+void ScrollRect::OnScroll(Vec2 delta) {
+    if (horizontal && !vertical)
+        Scroll({std::fabs(delta.y) > std::fabs(delta.x) ? delta.y : -delta.x, 0});
+    else
+        Scroll(delta);
+}
+
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
     // A finger on a moving list holds it.
     _velocity = {0, 0};

@@ -46,7 +46,7 @@ template <> struct FieldCodec<Vec2Event> {
 
 enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
-class ScrollRect : public Component, public IDragHandler {
+class ScrollRect : public Component, public IDragHandler, public IScrollHandler {
     BV_COMPONENT(ScrollRect, Component)
 public:
     Ref<RectTransform> content;
@@ -76,6 +76,9 @@ public:
 
     // A wheel or trackpad step (y > 0 towards the top of the content) times scrollSensitivity.
     void Scroll(Vec2 wheelDelta);
+    // The mouse wheel over the view: on a list that only scrolls sideways, wheel down (and right)
+    // shows what follows.
+    void OnScroll(Vec2 delta) override;
     // The viewport, or the scroll view's own rectangle.
     [[nodiscard]] RectTransform* ViewRect() const;
 

@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/dressup/GameDressUp.h"
 #include "game/items/DressUpContext.h"
 #include "game/persistence/RestoringDollState.h"
 #include "services/container/Container.h"
@@ -109,6 +110,11 @@ void ColorChange::Update() {
     SpriteRenderer* renderer = m_Renderer.Get();
     if (!renderer || m_Hue == startValue) return;
     const float hue = m_Hue;
+    // A hue the child picked (not the stored one the control opened with) is an undo step; one
+    // drag of the slider is one step.
+    if (_store && _store->GetItemColorCount(renderer->GetObject()->Name(), coupleId) != hue)
+        if (GameDressUp* screen = GameDressUp::Instance())
+            screen->BeforeLookChange("hue " + renderer->GetObject()->Name());
     Log::Info("Hue = " + Number(hue));
     if (hue <= 0.05f) {
         renderer->color = Color::White();

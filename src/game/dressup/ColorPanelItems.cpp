@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "game/dressup/GameDressUp.h"
 #include "game/items/DressUpContext.h"
 #include "game/items/IconIrises.h"
 #include "game/persistence/RestoringDollState.h"
@@ -105,6 +106,8 @@ void ColorPanelItems::OnItemBtnPressed(Button* btnItem) {
     const auto it = std::find(btnItems.begin(), btnItems.end(), btnItem);
     if (!btnItem || it == btnItems.end()) return;
     const int i = static_cast<int>(it - btnItems.begin());
+    if (_store && _store->LoadEyeespuple(parentEyesname, coupleId) != i)
+        if (GameDressUp* screen = GameDressUp::Instance()) screen->BeforeLookChange();
     OpenEyes(i);
     if (_store) _store->SaveEyesPuple(parentEyesname, coupleId, i);
 }

@@ -4,6 +4,7 @@
 
 #include "ads/core/IAdsService.h"
 #include "engine/assets/Sprite.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -19,10 +20,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/dressup/ColorChange.h"
+#include "game/dressup/ColorPanelItems.h"
 #include "game/dressup/ICityLocks.h"
 #include "game/dressup/ICoupleChoice.h"
 #include "game/dressup/ICouplePortrait.h"
 #include "game/dressup/IRatingPanel.h"
+#include "game/dressup/ItemTileDrag.h"
 #include "game/dressup/TouchScreen.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/items/DressUpContext.h"
@@ -66,6 +69,10 @@ BV_REFLECT(GameDressUp) {
     t.Field("trash", &GameDressUp::trash);
     t.Field("trashIcons", &GameDressUp::trashIcons);
     t.Field("cameraTransitionDurationSec", &GameDressUp::cameraTransitionDurationSec, CanBeZero);
+    t.Field("popupResetQ", &GameDressUp::popupResetQ, CanBeNull);
+    t.Field("sndTap", &GameDressUp::sndTap, CanBeNull);
+    t.Field("sndWear", &GameDressUp::sndWear, CanBeNull);
+    t.Field("sndTakeOff", &GameDressUp::sndTakeOff, CanBeNull);
     t.Handler("OnItemGroupBtnPressed", &GameDressUp::OnItemGroupBtnPressed);
     t.Handler("OnItemBtnPressed", &GameDressUp::OnItemBtnPressed);
     t.Handler("CycleItemGroupList", &GameDressUp::CycleItemGroupList);
@@ -76,6 +83,9 @@ BV_REFLECT(GameDressUp) {
     t.Handler("ExitToMenu", &GameDressUp::ExitToMenu);
     t.Handler("BtnBackInStartMenu", &GameDressUp::BtnBackInStartMenu);
     t.Handler("PrivacyPol", &GameDressUp::PrivacyPol);
+    t.Handler("OnResetA", &GameDressUp::OnResetA);
+    t.Handler("BtnShuffle", &GameDressUp::BtnShuffle);
+    t.Handler("BtnUndo", &GameDressUp::BtnUndo);
     t.Handler("BtnPlayFirstCouple", &GameDressUp::BtnPlayFirstCouple);
 }
 
@@ -134,6 +144,9 @@ void GameDressUp::OnAwake() {
         if (auto* rt = o->GetComponent<RectTransform>()) return Vec3{rt->anchoredPosition.x, rt->anchoredPosition.y, 0};
         return o->localPosition;
     };
+    // Tiles can be dragged onto a doll; the clones made for larger groups carry it along.
+    for (Object* tile : {btnItem0.Get(), btnItem1.Get()})
+        if (tile && !tile->GetComponent<ItemTileDrag>()) tile->AddComponent<ItemTileDrag>();
     item0LocalPos = localPos(btnItem0.Get());
     itemsButtonsStep = localPos(btnItem1.Get()) - item0LocalPos;
     PopulateItemGroupsButtons();
@@ -169,9 +182,19 @@ void GameDressUp::OnAwake() {
     const bool firstLaunch = !PlayerPrefs::HasKey(keys::first_l);
     PlayerPrefs::SetInt(keys::first_l, 1);
     _interstitialStart = StartRoutine(InterstitialStart(firstLaunch));
+    // The back key quits at once and a phone may end an app in the background without a word:
+    // the dressing is stored on the way out, not only by the rating.
+    if (Engine* e = Engine::TryGet()) {
+        _quitSubscription = e->OnQuit().Subscribe([this] { StoreCurrentOutfit(); });
+        _pauseSubscription = e->OnPause().Subscribe([this](bool paused) {
+            if (paused) StoreCurrentOutfit();
+        });
+    }
 }
 
 void GameDressUp::OnDestroy() {
+    _quitSubscription.Reset();
+    _pauseSubscription.Reset();
     if (_screens) _screens->Leave(*this);
 }
 
@@ -269,6 +292,9 @@ void GameDressUp::StartGameWithDoll(const Doll& girlTemplate, const Doll& boyTem
         EquipDefaultItems(false);
     }
     PlayerPrefs::SetInt(keys::FirstLaunch, 1);
+    _history.Clear();
+    _coupleDressed = true;
+    _outfitChanged = false;
     StartRoutine(Make());
     BtnEnumGirl();
     LerpCameraToPosAndSize(defaultCameraPos, defaultCameraOrthoSize);
@@ -307,16 +333,47 @@ void GameDressUp::DestroyDolls() {
 }
 
 void GameDressUp::OnBtnResetPressed() {
+    PlaySound(sndTap);
+    // Starting over wipes both outfits: the child is asked first.
+    if (popupResetQ) {
+        popupResetQ->SetActive(true);
+        return;
+    }
+    Log::Error("GameDressUp: no reset question in the scene; nothing is reset");
+}
+
+void GameDressUp::OnResetA(bool wantsToReset) {
+    if (popupResetQ) popupResetQ->SetActive(false);
+    PlaySound(sndTap);
+    if (wantsToReset) ResetCouple();
+}
+
+void GameDressUp::ResetCouple() {
+    _coupleDressed = false;
+    _outfitChanged = false;
+    _history.Clear();
     if (_store) _store->ClearSaved(current_couple_id());
     if (ActiveDoll()) DestroyDolls();
     is_active_doll[static_cast<size_t>(StoredActiveDoll())] = nullptr;
     if (panelDollSelection) panelDollSelection->SetActive(true);
     ShowInterstitial();
     PlayerPrefs::DeleteKey(keys::group_index);
-    if (auto* choice = Screen<ICoupleChoice>()) choice->HideSelectionIcons();
+    // The couple selection opens on the couples list, as Home leaves it: a doll choice left half
+    // made under the dressing would show empty portraits and a Go button with nobody chosen.
+    if (auto* choice = Screen<ICoupleChoice>()) {
+        choice->ResetDollSelection();
+        choice->HideSelectionIcons();
+    }
+    if (auto* cities = Screen<ICityLocks>()) cities->CheckingLockCity(false);
+    // The card shows the couple as it starts now.
+    if (auto* portrait = Screen<ICouplePortrait>()) portrait->MakeStoredPicture(current_couple_id());
 }
 
 void GameDressUp::ExitToMenu() {
+    PlaySound(sndTap);
+    StoreCurrentOutfit();
+    _coupleDressed = false;
+    _history.Clear();
     DestroyDolls();
     is_active_doll[static_cast<size_t>(StoredActiveDoll())] = nullptr;
     if (panelDollSelection) panelDollSelection->SetActive(true);
@@ -431,6 +488,8 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip) {
     if (popupUnequipQ) popupUnequipQ->SetActive(false);
     if (wantsToUnequip && displayedItemToUnequip) {
         EquippableItem* copy = displayedItemToUnequip.Get();
+        BeforeLookChange();
+        PlaySound(sndTakeOff);
         if (doll_1) doll_1->UnequipDisplayedItem(copy);
         if (doll_2) doll_2->UnequipDisplayedItem(copy);
         RefreshEquipStateOfItemsPanel();

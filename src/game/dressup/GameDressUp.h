@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Signal.h"
+#include "game/dressup/OutfitLook.h"
 #include "game/items/Doll.h"
 #include "game/items/EquippableItemGroup.h"
 #include "game/items/Slot.h"
@@ -23,10 +24,12 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace engine {
+class AudioClip;
 class Camera;
 class Image;
 class ScrollRect;
@@ -127,6 +130,13 @@ public:
     engine::Vec3 defaultCameraPos{0, 0, -10};
     engine::Ref<engine::Camera> camera;
     ads::IAdsService* _adsService = nullptr;
+    // The question whether to start the couple's dressing over (the reset button asks it).
+    engine::Ref<engine::Object> popupResetQ;
+    // Sounds of the screen (each may be missing): a tap on a control, an item put on, an item
+    // taken off. Played through the screen's own audio source while the sound switch is on.
+    std::shared_ptr<engine::AudioClip> sndTap;
+    std::shared_ptr<engine::AudioClip> sndWear;
+    std::shared_ptr<engine::AudioClip> sndTakeOff;
 
     // The couple being dressed (9 until one is chosen).
     [[nodiscard]] int current_couple_id() const;
@@ -168,6 +178,31 @@ public:
     void ExitToMenu();
     void BtnBackInStartMenu();
     void PrivacyPol();
+    // Answers the reset question: yes starts the couple over (OnBtnResetPressed's reset), no keeps it.
+    void OnResetA(bool wantsToReset);
+    // Dresses the active doll in a random outfit of its unlocked items (every slot that can't be
+    // empty filled, random colours and variants); one undo step.
+    void BtnShuffle();
+    // Puts the couple back as it was before its last change (wear, take off, colour, variant,
+    // shuffle); nothing when there is none.
+    void BtnUndo();
+    // The couple's look before each change, newest last.
+    [[nodiscard]] const OutfitHistory& History() const { return _history; }
+    // Called ahead of a change of the couple's look: keeps the look for undo and marks the outfit to
+    // be stored when the couple is left. Changes with the same `mergeKey` in a row are one step.
+    void BeforeLookChange(const std::string& mergeKey = {});
+    // What the dolls wear now, as the outfit store keeps it (the girl's items, then the boy's).
+    [[nodiscard]] std::vector<RestoringDollState::Item> WornOutfit() const;
+    // Stores the current outfit of the couple being dressed as the rating does (list and picture),
+    // when it changed since it was last stored: the app quits or goes to the background, or the
+    // child leaves the couple.
+    void StoreCurrentOutfit();
+    // An item template dropped at screen position `screenPos` (a tile dragged out of the grid): worn
+    // as a tap on its tile wears it when the drop lands on the active doll; false (nothing worn) else.
+    bool DropItemAt(EquippableItem* item, engine::Vec2 screenPos);
+    // Item `itemIndex` of group `groupIndex` of the viewed kind of list may be worn by the active doll:
+    // not locked, or the reward lock of its tile opened (the unlock key the grid reads).
+    [[nodiscard]] bool IsItemUnlocked(int groupIndex, int itemIndex, const EquippableItem& item) const;
     // The couple panel's plain start, until the couple screens exist: the first girl and the first
     // boy on the first city, as couple 1.
     void BtnPlayFirstCouple();
@@ -217,6 +252,14 @@ private:
     void DestroyDolls();
     [[nodiscard]] int StoredActiveDoll() const;
     [[nodiscard]] EquippableItem* DisplayedCopyByName(const EquippableItem& item) const;
+    void ResetCouple();
+    void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);
+    void ApplyLook(const OutfitLook& look);
+    void ApplyHues(const OutfitLook& look);
+    void ReleaseColourControl();
+    void AfterOutfitChange();
+    [[nodiscard]] OutfitLook CurrentLook() const;
+    [[nodiscard]] std::vector<EquippableItem*> UnlockedItemsOf(int listIndex) const;
     // A screen this one talks to, or null when it is not there.
     template <class T> [[nodiscard]] T* Screen() const { return _screens ? _screens->Find<T>() : nullptr; }
     services::ScreenHub* _screens = nullptr;
@@ -224,6 +267,13 @@ private:
     DressUpContext* _context = nullptr;
     RestoringDollState* _store = nullptr;
     engine::Subscription _touchSubscription;
+    engine::Subscription _quitSubscription;
+    engine::Subscription _pauseSubscription;
+    OutfitHistory _history;
+    bool _coupleDressed = false; // a couple is on screen (started, not left)
+    bool _outfitChanged = false; // its look changed since it was last stored
+    bool _restoring = false;     // an undo or a shuffle is changing the look: no step of its own
+    std::mt19937 _random{std::random_device{}()};
     // A new camera transition replaces the running one and a pending interstitial, never the pending
     // portrait (Make): a couple started while the camera was framing a close-up still gets its picture.
     engine::RoutineHandle _cameraTransition;

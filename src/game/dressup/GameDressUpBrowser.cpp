@@ -256,6 +256,7 @@ void GameDressUp::HideColourControls() {
 }
 
 void GameDressUp::OnItemGroupBtnPressed(Object* btnItemGroup) {
+    PlaySound(sndTap);
     HideColourControls();
     int groupIndex = -1;
     for (size_t i = 0; i < btnItemGroups.size(); ++i)
@@ -297,7 +298,13 @@ bool GameDressUp::CanUnequipItemWithoutReplacement(const EquippableItem* item) c
 void GameDressUp::ToggleItemEquippedState(EquippableItem* item, bool needSave) {
     Doll* doll = ActiveDoll();
     if (!item || !doll) return;
-    if (doll->HasItemEquipped(item)) {
+    // A recorded change is one the child made: it is an undo step and is stored when the couple is left.
+    const bool worn = doll->HasItemEquipped(item);
+    if (needSave && (!worn || CanUnequipItemWithoutReplacement(item))) {
+        BeforeLookChange();
+        PlaySound(worn ? sndTakeOff : sndWear);
+    }
+    if (worn) {
         Log::Info("Item Already exist");
         if (CanUnequipItemWithoutReplacement(item)) {
             doll->UnequipItem(item, needSave);
@@ -326,6 +333,7 @@ void GameDressUp::EquipDefaultItems(bool needSave) {
 }
 
 void GameDressUp::BtnEnumGirl() {
+    if (!new_start) PlaySound(sndTap);
     ready_zoom_boy = false;
     HideColourControls();
     if (ready_zoom_girl)
@@ -337,6 +345,7 @@ void GameDressUp::BtnEnumGirl() {
 }
 
 void GameDressUp::BtnEnumBoy() {
+    PlaySound(sndTap);
     ready_zoom_girl = false;
     HideColourControls();
     if (ready_zoom_boy)

@@ -9,6 +9,9 @@ public:
     virtual ~ICouplePortrait() = default;
     // Captures the couple on screen and writes it as couple `coupleId`'s picture file.
     virtual void MakePicture(int coupleId) = 0;
+    // Draws couple `coupleId` as it is stored (its default outfit when nothing is) off screen and
+    // writes that as its picture file: after a reset, when the dolls on screen are gone.
+    virtual void MakeStoredPicture(int coupleId) = 0;
 };
 
 } // namespace game

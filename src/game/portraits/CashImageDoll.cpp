@@ -10,6 +10,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
+#include "game/portraits/CouplePictureRemaker.h"
 #include "game/portraits/DollImgLoading.h"
 #include "services/container/ScreenHub.h"
 
@@ -49,7 +50,17 @@ void CashImageDoll::Construct(services::ScreenHub& screens) {
 
 void CashImageDoll::MakePicture(int coupleId) {
     saveFileName() = DollImgLoading::CreateCoupleImagePath(coupleId);
-    Cash(true);
+    // The couples list may already show (the child went back to it): its card takes the new picture.
+    Cash(true, [coupleId](bool ok) {
+        if (ok) DollImgLoading::LoadShownCards(coupleId);
+    });
+}
+
+void CashImageDoll::MakeStoredPicture(int coupleId) {
+    if (auto* remaker = GetComponent<CouplePictureRemaker>())
+        remaker->Remake(coupleId);
+    else
+        Log::Error("CashImageDoll on '" + GetObject()->Name() + "': no CouplePictureRemaker; the picture stays");
 }
 
 void CashImageDoll::Awake() {
@@ -91,7 +102,9 @@ RenderTexture* CashImageDoll::DrawIntoTarget(int cullingMask) {
     return &target;
 }
 
-void CashImageDoll::Cash(bool saveToDevice) {
+void CashImageDoll::Cash(bool saveToDevice) { Cash(saveToDevice, nullptr); }
+
+void CashImageDoll::Cash(bool saveToDevice, std::function<void(bool)> written) {
     cashed().reset();
     auto* cam = GetObject()->GetComponent<Camera>();
     RenderTexture* target = DrawIntoTarget(cam ? cam->cullingMask : 0);
@@ -103,9 +116,11 @@ void CashImageDoll::Cash(bool saveToDevice) {
     device->SetRenderTarget(nullptr);
     if (!saveToDevice || saveFileName().empty()) return;
     const std::string path = SavePath();
-    engine.GetRenderer().CaptureToPng(*target, path, [path](bool ok, const std::string& error) {
-        if (!ok) Log::Error("CashImageDoll: cannot write '" + path + "': " + error);
-    });
+    engine.GetRenderer().CaptureToPng(*target, path,
+                                      [path, written = std::move(written)](bool ok, const std::string& error) {
+                                          if (!ok) Log::Error("CashImageDoll: cannot write '" + path + "': " + error);
+                                          if (written) written(ok);
+                                      });
 }
 
 bool CashImageDoll::CashLayerToFile(int layer, const std::string& path, std::function<void(bool)> done) {

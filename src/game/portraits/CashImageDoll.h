@@ -58,6 +58,8 @@ public:
 
     // Captures now; with `saveToDevice` and a file name, also writes the file (on a worker).
     void Cash(bool saveToDevice);
+    // The same; `written` is told on the main thread whether the file was written.
+    void Cash(bool saveToDevice, std::function<void(bool ok)> written);
     // Captures only the objects on `layer` and writes the picture to `path` (on a worker), leaving
     // `cashed` and `saveFileName` as they were: a picture made again for a card must not replace
     // the one the screens show. `done(ok)` runs on the main thread at a later frame end. False
@@ -70,8 +72,11 @@ public:
     // The file `saveFileName` names.
     [[nodiscard]] static std::string SavePath();
 
-    // The capture holder: `saveFileName` := the couple's picture path, then Cash(true).
+    // The capture holder: `saveFileName` := the couple's picture path, then Cash(true). The couple's
+    // cards on screen show the new picture once it is written.
     void MakePicture(int coupleId) override;
+    // By the CouplePictureRemaker beside it on the capture camera.
+    void MakeStoredPicture(int coupleId) override;
     // A capture holder joins the engine's screens.
     void Construct(services::ScreenHub& screens);
 

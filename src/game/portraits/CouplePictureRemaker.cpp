@@ -89,13 +89,6 @@ std::vector<EquippableItem*> WornAfter(const std::vector<EquippableItem*>& items
     return worn;
 }
 
-void ShowOnCards(int coupleId) {
-    World* world = World::Current();
-    if (!world) return;
-    for (DollImgLoading* card : world->FindObjectsOfType<DollImgLoading>())
-        if (card->couple_id == coupleId && card->IsActiveAndEnabled()) card->LoadPicture();
-}
-
 } // namespace
 
 void CouplePictureRemaker::Construct(services::ScreenHub& screens, Catalogue& catalogue, DressUpContext& context,
@@ -195,7 +188,7 @@ bool CouplePictureRemaker::Remake(int coupleId) {
 
     const bool drawn =
         capture->CashLayerToFile(kLayer, DollImgLoading::CreateCoupleImagePath(coupleId), [coupleId](bool ok) {
-            if (ok) ShowOnCards(coupleId);
+            if (ok) DollImgLoading::LoadShownCards(coupleId);
         });
     DestroyImmediate(stage);
     if (drawn) Log::Info(what + ": picture made again from the stored outfit");

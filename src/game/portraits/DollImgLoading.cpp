@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "game/persistence/SaveManager.h"
 #include "game/portraits/CouplePictureRemaker.h"
@@ -29,6 +30,13 @@ BV_REFLECT(DollImgLoading) {
 
 std::string DollImgLoading::CreateCoupleImagePath(int id) {
     return (std::filesystem::path(Application::PersistentDataPath()) / (pngPrefix + std::to_string(id))).string();
+}
+
+void DollImgLoading::LoadShownCards(int coupleId) {
+    World* world = World::Current();
+    if (!world) return;
+    for (DollImgLoading* card : world->FindObjectsOfType<DollImgLoading>())
+        if (card->couple_id == coupleId && card->IsActiveAndEnabled()) card->LoadPicture();
 }
 
 void DollImgLoading::RemoveCouplePicture(int id) {

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] static std::string CreateCoupleImagePath(int id);
     // Deletes the couple's picture file (couple deletion calls it).
     static void RemoveCouplePicture(int id);
+    // Every shown card of couple `coupleId` loads its picture file again (a new one was written).
+    static void LoadShownCards(int coupleId);
     // The couple is registered ("CoupleIds" holds it).
     [[nodiscard]] static bool CoupleExists(int id);
 

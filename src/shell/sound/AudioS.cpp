@@ -22,7 +22,7 @@ constexpr float kOnVolume = 0.4f;
 BV_REFLECT(AudioS) {
     t.Field("dollsellection", &AudioS::dollsellection, engine::CanBeNull);
     t.Field("icons", &AudioS::icons);
-    t.Field("btn_muz", &AudioS::btn_muz);
+    t.Field("btn_muz", &AudioS::btn_muz, engine::CanBeNull);
     t.Field("muz", &AudioS::muz);
     t.Handler("ChekMusic", &AudioS::ChekMusic);
     t.Handler("BtnMusic", &AudioS::BtnMusic);
@@ -60,7 +60,8 @@ void AudioS::MuteAudio() {
 
 void AudioS::ShowIcon(size_t index) {
     engine::Object* button = btn_muz.Get();
-    auto* image = button ? button->GetComponent<engine::Image>() : nullptr;
+    if (!button) return; // the sound switch lives elsewhere (the parents' area)
+    auto* image = button->GetComponent<engine::Image>();
     if (!image || index >= icons.size()) {
         engine::Log::Error("AudioS on '" + engine::ObjectPath(GetObject()) + "' can't show sound icon " +
                            std::to_string(index) + (image ? ": no such icon" : ": btn_muz has no Image"));

@@ -28,7 +28,7 @@ public:
 
     engine::Ref<engine::Object> dollsellection;         // holds the doll choice's audio source
     std::vector<std::shared_ptr<engine::Sprite>> icons; // 0 sound on, 1 sound off
-    engine::Ref<engine::Object> btn_muz;                // the sound button's image
+    engine::Ref<engine::Object> btn_muz;                // the sound button's image (may be elsewhere)
     int muz = 1;                                        // the switch as last read or written
 
     void Awake() override;

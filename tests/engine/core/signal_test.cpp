@@ -1,5 +1,7 @@
 // Signals and their subscriptions: order, changes while raising, and subscriptions that end on
 // their own, are moved, or outlive their signal; the engine's window signals.
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "engine/platform/HeadlessWindow.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
@@ -142,4 +144,60 @@ TEST_F(EngineSignals, WindowFocusAndPauseRaiseTheirSignalsThePauseAfterTheStoreI
     Frames(1);
     EXPECT_EQ(got, (std::vector<std::string>{"blur", "pause, store saved", "resume", "focus"}));
     EXPECT_TRUE(e.HasFocus());
+}
+
+TEST_F(EngineSignals, WhatAPauseListenerStoresIsSavedWithThePause) {
+    auto window = std::make_unique<engine::HeadlessWindow>(engine::Vec2i{540, 960});
+    engine::HeadlessWindow* win = window.get();
+    auto store = std::make_unique<engine::MemoryKeyValueStore>();
+    engine::MemoryKeyValueStore* kv = store.get();
+    engine::Platform p;
+    p.window = std::move(window);
+    p.store = std::move(store);
+    engine::Engine& e = StartEngine(std::move(p));
+    Subscription pause = e.OnPause().Subscribe([&](bool paused) {
+        if (paused) engine::PlayerPrefs::SetInt("outfit", 7);
+    });
+    win->Inject({engine::RawEvent::Type::Paused});
+    e.Step(1.f / 60);
+    const engine::KeyValue* saved = kv->CommittedValue("outfit");
+    ASSERT_NE(saved, nullptr) << "a phone may end a paused app before its next frame";
+}
+
+// The last moment to store: raised once whichever way the app ends, while the world is still there
+// and before the store's last save.
+TEST_F(EngineSignals, QuitIsRaisedOnceBeforeTheLastSave) {
+    struct Case {
+        const char* how;
+        bool run; // the windowed loop (a quit request ends it) or frames stepped by hand
+    };
+    for (const Case c : {Case{"quit request, windowed loop", true}, Case{"engine going away", false}}) {
+        SCOPED_TRACE(c.how);
+        auto window = std::make_unique<engine::HeadlessWindow>(engine::Vec2i{540, 960});
+        engine::HeadlessWindow* win = window.get();
+        auto store = std::make_unique<engine::MemoryKeyValueStore>();
+        engine::MemoryKeyValueStore* kv = store.get();
+        engine::Platform p;
+        p.window = std::move(window);
+        p.store = std::move(store);
+        engine::Engine& e = StartEngine(std::move(p));
+        engine::Object::Create("Dressed");
+        int raised = 0;
+        bool worldThere = false;
+        Subscription quit = e.OnQuit().Subscribe([&] {
+            ++raised;
+            worldThere = e.GetWorld().Find("/Dressed") != nullptr;
+            engine::PlayerPrefs::SetInt("outfit", 3);
+        });
+        e.Step(1.f / 60);
+        if (c.run) {
+            win->Inject({engine::RawEvent::Type::Quit});
+            e.Run();
+            EXPECT_EQ(raised, 1);
+            ASSERT_NE(kv->CommittedValue("outfit"), nullptr) << "saved by the loop's last save";
+        }
+        engineInstance.reset();
+        EXPECT_EQ(raised, 1);
+        EXPECT_TRUE(worldThere);
+    }
 }

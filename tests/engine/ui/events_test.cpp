@@ -162,3 +162,69 @@ TEST_F(Events, DragOverScrollViewScrollsAndDoesNotClickTheButtonUnderIt) {
     EXPECT_EQ(clicks, 0) << "released over the button it was pressed on, but after a drag";
     EXPECT_FALSE(scroll->IsDragging());
 }
+
+// Taps made faster than the frames: a press and its release held back to the next frames. A click
+// that changes the screen (the button hides, another shows in its place) lets none of the presses
+// made before it was drawn act on the new screen; a press made after it does.
+TEST_F(Events, APressMadeBeforeAClickChangedTheScreenNeverActsOnTheNewScreen) {
+    StartWithCanvas();
+    int goClicks = 0, nextClicks = 0;
+    Button* go = AddButton("Go", canvas, {0, 0}, &goClicks);
+    Button* next = AddButton("Tops", canvas, {0, 0}, &nextClicks);
+    next->GetObject()->SetActive(false);
+    subscriptions.push_back(go->onClick.AddListener([&] {
+        go->GetObject()->SetActive(false);
+        next->GetObject()->SetActive(true);
+    }));
+    Frames(1);
+    const Vec2 at = Centre(go->GetObject()->GetComponent<RectTransform>());
+    auto inject = [&](RawEvent::Type type) {
+        RawEvent e;
+        e.type = type;
+        e.pointerId = 1;
+        e.position = {at.x, static_cast<float>(Screen::Height()) - at.y};
+        Input::Inject(e);
+    };
+    for (int tap = 0; tap < 3; ++tap) {
+        inject(RawEvent::Type::PointerDown);
+        inject(RawEvent::Type::PointerUp);
+    }
+    Frames(8);
+    EXPECT_EQ(goClicks, 1);
+    EXPECT_EQ(nextClicks, 0) << "the second and third taps were made on the Go screen";
+    EXPECT_FALSE(engineInstance->InputStateRef().HasQueued());
+
+    inject(RawEvent::Type::PointerDown);
+    Frames(1);
+    inject(RawEvent::Type::PointerUp);
+    Frames(1);
+    EXPECT_EQ(nextClicks, 1) << "a tap made on the new screen works";
+}
+
+TEST_F(Events, TheMouseWheelScrollsTheListUnderThePointer) {
+    StartWithCanvas();
+    RectTransform* view = AddImage("View", canvas, {0, 0}, {400, 200})->GetObject()->GetComponent<RectTransform>();
+    auto* scroll = view->GetObject()->AddComponent<ScrollRect>();
+    RectTransform* content =
+        AddRect("Content", view->GetObject(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {1600, 200}, {0, 0.5f});
+    scroll->content = content;
+    scroll->vertical = false;
+    scroll->movementType = MovementType::Clamped;
+    Frames(1);
+    auto wheel = [&](Vec2 at, float notches) {
+        RawEvent e;
+        e.type = RawEvent::Type::Wheel;
+        e.position = {at.x, static_cast<float>(Screen::Height()) - at.y};
+        e.wheel = {0, notches};
+        Input::Inject(e);
+        Frames(1);
+    };
+    const float start = content->anchoredPosition.x;
+    wheel({10, 10}, -1); // far from the list
+    EXPECT_FLOAT_EQ(content->anchoredPosition.x, start);
+    wheel(Centre(view), -2);
+    EXPECT_LT(content->anchoredPosition.x, start) << "wheel down shows what follows";
+    const float moved = content->anchoredPosition.x;
+    wheel(Centre(view), 1);
+    EXPECT_GT(content->anchoredPosition.x, moved);
+}

@@ -34,6 +34,7 @@ class Portraits : public Component, public ICouplePortrait {
 public:
     std::vector<int> asked;
     void MakePicture(int coupleId) override { asked.push_back(coupleId); }
+    void MakeStoredPicture(int) override {}
 };
 BV_REFLECT(Portraits) {}
 

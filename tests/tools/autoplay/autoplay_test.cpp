@@ -263,3 +263,40 @@ TEST(AutoplayTool, AnUnlockTheJuryShowAndThePresentsLeaveTheirKeys) {
     }
     EXPECT_FALSE(ints.count("LockReward4_doll_0group_index0")) << "only the unlocked button's key";
 }
+
+namespace {
+std::vector<char> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+} // namespace
+
+// Dressed and left with the back key (which quits at once, before any rating): the next start shows
+// the outfit on the couple's card and on the dolls.
+TEST(AutoplayTool, AnOutfitLeftWithTheBackKeyIsThereAtTheNextStart) {
+    enginetest::TempDir out, data;
+    std::string output;
+    // A new couple on the first city, left at once: its card picture shows the default outfit.
+    const std::string makeCouple =
+        "wait 5.7s\ntap BtnSkipTutor\nwait 0.3s\ntap Girl0\nwait 0.3s\ntap BtnYes\nwait 0.3s\ntap Boy0\nwait 0.3s\n"
+        "tap BtnYes\nwait 0.3s\ntap BtnGo\nwait 0.3s\ntap BtnCity0\nwait 0.3s\ntap BtnOk\n"
+        "wait 1s\nkey Escape\n";
+    ASSERT_EQ(RunTool(makeCouple, out.Path(), output, data.Path()), 0) << output;
+    const std::string picture = data.Path() + "/DollImage_1";
+    const std::vector<char> before = FileBytes(picture);
+    ASSERT_FALSE(before.empty()) << "the new couple's card picture";
+
+    // Continued (a start shows no interstitial in its launch grace), the boy in a striped T-shirt, back key.
+    const std::string continueCouple = "wait 5.7s\ntap Podium0\nwait 0.3s\n"
+                                       "tap BtnCity0\nwait 0.3s\ntap BtnOk\nwait 1s\n";
+    ASSERT_EQ(RunTool(continueCouple + "tap BtnBoy\nwait 0.5s\ntap BtnItemGroup2\nwait 0.5s\ntap BtnItem1\nwait 0.3s\n"
+                                       "expect-active Tshirt_b3_stripes(Clone)\nkey Escape\n",
+                      out.Path(), output, data.Path()),
+              0)
+        << output;
+    EXPECT_NE(output.find("the game quit"), std::string::npos) << output;
+    EXPECT_NE(FileBytes(picture), before) << "the card shows the outfit as it was left";
+
+    ASSERT_EQ(RunTool(continueCouple + "expect-active Tshirt_b3_stripes(Clone)\n", out.Path(), output, data.Path()), 0)
+        << output;
+}

@@ -122,6 +122,21 @@ int SdlWindow::FingerSlot(long long fingerId, bool claim) {
 }
 
 void SdlWindow::Translate(const SDL_Event& event, std::vector<RawEvent>& out) {
+    // When the event happened, not when it was read: a press made while a slow frame still showed
+    // the previous screen is told apart from one made on the new screen.
+    const size_t first = out.size();
+    struct Stamp {
+        const SDL_Event& event;
+        std::vector<RawEvent>& out;
+        size_t first;
+        ~Stamp() {
+            const double age = static_cast<double>(static_cast<int64_t>(SDL_GetTicks()) -
+                                                   static_cast<int64_t>(event.common.timestamp)) /
+                               1000.0;
+            const double when = SteadySeconds() - (age > 0 ? age : 0);
+            for (size_t i = first; i < out.size(); ++i) out[i].time = when;
+        }
+    } stamp{event, out, first};
     using T = RawEvent::Type;
     switch (event.type) {
     case SDL_QUIT:
@@ -145,6 +160,16 @@ void SdlWindow::Translate(const SDL_Event& event, std::vector<RawEvent>& out) {
         _mousePosition = ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
         out.push_back(Pointer(T::PointerMove, 0, _mousePosition));
         break;
+
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        RawEvent e = Make(T::Wheel);
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        e.wheel = {flip * static_cast<float>(event.wheel.x), flip * static_cast<float>(event.wheel.y)};
+        e.position = _mousePosition;
+        out.push_back(e);
+        break;
+    }
 
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -8,12 +8,23 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/HeadlessWindow.h"
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
+#include "engine/platform/store/SqliteKeyValueStore.h"
+#include "engine/platform/testing/RecordingAudioDevice.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "game/dressup/ColorChange.h"
+#include "game/dressup/ColorPanelItems.h"
 #include "game/dressup/GameDressUp.h"
+#include "game/dressup/ItemTileDrag.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/RestoringDollState.h"
@@ -21,7 +32,10 @@
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace engine;
 using namespace game;
@@ -77,7 +91,16 @@ void WriteCatalogue(const enginetest::TempDir& overlay) {
       "groups": [
         {"name": "Hair_boy_1", "icon": "ui_dressup/group_hair", "items": [
           {"name": "BH1", "art": "ui/panel", "order": 50, "slots": ["Man_Hair"]},
-          {"name": "BH2", "art": "ui/panel", "order": 50, "slots": ["Man_Hair"], "flags": ["locking"]}]}]})");
+          {"name": "BH2", "art": "ui/panel", "order": 50, "slots": ["Man_Hair"], "flags": ["locking"]}]},
+        {"name": "Tops_boy_1", "icon": "ui_dressup/group_tops", "items": [
+          {"name": "BT1", "art": "ui/panel", "order": 30, "slots": ["Man_TShirt"], "flags": ["upper_cloth", "colorizedChild"],
+           "children": [{"name": "BT1_fill", "components": [{"type": "SpriteRenderer", "sprite": "ui/panel", "sortingOrder": 29}]}]},
+          {"name": "BT2", "art": "ui/panel", "order": 30, "slots": ["Man_TShirt"], "flags": ["upper_cloth"]}]},
+        {"name": "Eyes_boy_1", "icon": "ui_dressup/group_eyes", "items": [
+          {"name": "BE1", "art": "ui/panel", "order": 4, "slots": ["Man_Eyes"], "variants": [
+            {"name": "Iris_a", "art": "ui/panel", "order": 5, "button": "ui/panel"},
+            {"name": "Iris_b", "art": "ui/panel", "order": 5, "button": "ui/panel"},
+            {"name": "Iris_c", "art": "ui/panel", "order": 5, "button": "ui/panel"}]}]}]})");
     overlay.Write("dolls/girl_1.json", R"({"name": "Girl_1", "tag": "PlayerGirl", "position": [-2.4, -8],
         "components": [{"type": "Doll", "ava": "ui_dressup/icon_girl",
                         "defaultDollSpecificItems": ["template:catalogue/Hair_girl_1/H1"]}]})");
@@ -94,13 +117,66 @@ protected:
         StartEngine();
     }
     void TearDown() override { engine.reset(); }
-    void StartEngine() {
+    // With `onDisk`, the store is a file in the data folder (what the next start and a second
+    // connection read) and the platform has a window that can send the app to the background.
+    void StartEngine(bool onDisk = false, bool withSound = false) {
+        engine.reset(); // one engine at a time
         Platform p = enginetest::HeadlessPlatform(540, 960);
         ASSERT_TRUE(p.render);
-        auto store = std::make_unique<MemoryKeyValueStore>();
-        p.store = std::move(store);
+        audio = nullptr;
+        if (withSound) {
+            auto device = std::make_unique<RecordingAudioDevice>();
+            audio = device.get();
+            p.audio = std::move(device);
+        }
+        if (onDisk) {
+            p.store = SqliteKeyValueStore::Open(StorePath());
+            auto w = std::make_unique<HeadlessWindow>(Vec2i{540, 960});
+            window = w.get();
+            p.window = std::move(w);
+        } else {
+            p.store = std::make_unique<MemoryKeyValueStore>();
+            window = nullptr;
+        }
         engine = gametest::ComposedGameEngine(std::move(p), data.Path(), overlay.Path());
     }
+    std::string StorePath() const { return data.Path() + "/store.sqlite"; }
+    std::vector<char> PictureBytes(int couple) const {
+        std::ifstream in(data.Path() + "/DollImage_" + std::to_string(couple), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The outfit list of couple `couple` as it is on disk now.
+    std::vector<std::string> OutfitOnDisk(int couple) const {
+        auto reader = SqliteKeyValueStore::Open(StorePath());
+        std::vector<std::string> items;
+        const std::string list = "alst_EquippedItemsList_couple" + std::to_string(couple);
+        for (int i = 0, n = reader->GetInt(list + "_cnt"); i < n; ++i)
+            items.push_back(reader->GetString(list + "_" + std::to_string(i)));
+        std::sort(items.begin(), items.end());
+        return items;
+    }
+    // The object named `name` anywhere in the scene (inactive ones too) is shown.
+    bool Shown(const std::string& name) const {
+        Object* found = nullptr;
+        for (const auto& r : engine->GetWorld().ActiveScene()->Roots())
+            r->Walk(
+                [&](Object& o) {
+                    if (!found && o.Name() == name) found = &o;
+                },
+                true);
+        EXPECT_NE(found, nullptr) << name;
+        return found && found->ActiveInHierarchy();
+    }
+    // The girl in T2 and the boy in BH2, as taps on their tiles would dress them.
+    void DressTheCouple(GameDressUp& gd) {
+        PlayerPrefs::SetInt(keys::is_active_doll, 0);
+        gd.ToggleItemEquippedState(Item("Tops_girl_1/T2"), true);
+        PlayerPrefs::SetInt(keys::is_active_doll, 1);
+        gd.ToggleItemEquippedState(Item("Hair_boy_1/BH2"), true);
+        PlayerPrefs::SetInt(keys::is_active_doll, 0);
+    }
+    HeadlessWindow* window = nullptr;
+    RecordingAudioDevice* audio = nullptr;
     GameDressUp& LoadScreen() {
         EXPECT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
         GameDressUp* gd = GameDressUp::Instance();
@@ -303,4 +379,287 @@ TEST_F(DressUpScreen, ACameraMoveSoonAfterCreationKeepsTheStartInterstitial) {
     gd.LerpCameraToPosAndSize(gd.defaultCameraPos, gd.defaultCameraOrthoSize);
     Seconds(1.5f);
     EXPECT_EQ(ads.interstitials, 1);
+}
+
+// The back key quits at once and a phone may end an app in the background: the outfit the child
+// dressed is on disk whichever way the couple is left, as the rating would have stored it.
+TEST_F(DressUpScreen, TheDressedOutfitIsStoredWhenTheAppQuitsGoesToTheBackgroundOrTheChildGoesHome) {
+    const std::vector<std::string> dressed = {"Cities_girl_1/City_1", "Hair_boy_1/BH2", "Hair_girl_1/H1",
+                                              "Tops_girl_1/T2"};
+    for (const char* way : {"quit", "background", "home"}) {
+        SCOPED_TRACE(way);
+        engine.reset();
+        std::filesystem::remove(StorePath());
+        StartEngine(true);
+        GameDressUp& gd = LoadScreen();
+        gd.BtnPlayFirstCouple();
+        Seconds(0.1f);
+        DressTheCouple(gd);
+        Seconds(0.1f);
+        ASSERT_TRUE(OutfitOnDisk(1).empty()) << "nothing is stored while the child dresses";
+        if (std::string(way) == "quit") {
+            engine->Quit(); // the back key
+            engine.reset();
+        } else if (std::string(way) == "background") {
+            window->Inject({RawEvent::Type::Paused});
+            Seconds(1.f / 60);
+        } else {
+            gd.ExitToMenu();
+            Seconds(0.1f);
+        }
+        EXPECT_EQ(OutfitOnDisk(1), dressed);
+    }
+}
+
+TEST_F(DressUpScreen, AnOutfitThatDidNotChangeIsNotStoredAgain) {
+    StartEngine(true);
+    GameDressUp& gd = LoadScreen();
+    gametest::Game<RestoringDollState>().SaveEquipped(1, {RestoringDollState::Item::FromString("Hair_girl_1/H1")});
+    gd.BtnPlayFirstCouple();
+    Seconds(0.1f);
+    gd.ExitToMenu();
+    Seconds(0.1f);
+    EXPECT_EQ(OutfitOnDisk(1), std::vector<std::string>{"Hair_girl_1/H1"}) << "the stored list stays as it was";
+}
+
+// The reset button wipes both outfits: it asks first, and a yes lands on the couples list, from
+// which a new couple is chosen as on any other visit (portraits, arrows, Go only once both are chosen).
+TEST_F(DressUpScreen, ResetAsksFirstAndLeavesTheCoupleSelectionUsable) {
+    StartEngine(true);
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.1f);
+    DressTheCouple(gd);
+    ASSERT_NE(gd.popupResetQ.Get(), nullptr) << "the scene has the question";
+
+    gd.OnBtnResetPressed();
+    EXPECT_TRUE(gd.popupResetQ->ActiveSelf()) << "the child is asked";
+    EXPECT_TRUE(gd.doll_1->HasItemEquipped(Item("Tops_girl_1/T2"))) << "nothing is wiped yet";
+    gd.OnResetA(false);
+    Seconds(0.1f);
+    EXPECT_FALSE(gd.popupResetQ->ActiveSelf());
+    ASSERT_TRUE(gd.doll_1 && gd.doll_2) << "no keeps the couple";
+    EXPECT_TRUE(gd.doll_1->HasItemEquipped(Item("Tops_girl_1/T2")));
+    EXPECT_FALSE(gd.panelDollSelection->ActiveSelf());
+
+    // The card's picture: the new couple's, then the dressed one (the app went to the background).
+    engine->GetRenderer().FinishCaptures();
+    const std::vector<char> atStart = PictureBytes(1);
+    window->Inject({RawEvent::Type::Paused});
+    Seconds(1.f / 60);
+    engine->GetRenderer().FinishCaptures();
+    const std::vector<char> dressed = PictureBytes(1);
+    ASSERT_NE(dressed, atStart);
+
+    gd.OnBtnResetPressed();
+    gd.OnResetA(true);
+    Seconds(0.1f);
+    engine->GetRenderer().FinishCaptures();
+    EXPECT_EQ(PictureBytes(1), atStart) << "the card shows the couple as it starts over";
+    EXPECT_FALSE(gd.popupResetQ->ActiveSelf());
+    EXPECT_FALSE(gd.doll_1 || gd.doll_2);
+    EXPECT_TRUE(gd.panelDollSelection->ActiveSelf());
+    EXPECT_TRUE(Shown("CouplesList")) << "the couples list, not a half-made doll choice";
+    for (const char* hidden : {"ScrollGirls", "ScrollBoys", "BtnGo", "IconGirl", "IconBoy", "ArrowLeft", "ArrowRight"})
+        EXPECT_FALSE(Shown(hidden)) << hidden;
+    gd.StoreCurrentOutfit();
+    engine.reset();
+    EXPECT_TRUE(OutfitOnDisk(1).empty()) << "the reset outfit is not stored back on the way out";
+}
+
+TEST_F(DressUpScreen, ShuffleFillsEverySlotThatCantBeEmptyWithUnlockedItemsOnly) {
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.1f);
+    // T3 is opened by its reward lock (the third tile of the tops), T1 and T2 stay locked.
+    PlayerPrefs::SetInt("LockReward2_doll_0group_index2", 1);
+    EquippableItem* t3 = Item("Tops_girl_1/T3");
+    bool wornT3 = false, barefoot = false;
+    for (int run = 0; run < 30; ++run) {
+        gd.BtnShuffle();
+        Seconds(1.f / 60);
+        Doll& girl = *gd.doll_1;
+        // Every slot that can't be empty and that an unlocked item of her list fills is filled.
+        for (Slot slot : gd.slotsThatCantBeEmpty)
+            for (const auto& group : gd.itemGroupsLists[0]->groups)
+                for (const auto& item : group->items)
+                    if ((!item->locking || item.Get() == t3) &&
+                        std::count(item->neededSlots.begin(), item->neededSlots.end(), slot)) {
+                        EXPECT_NE(girl.ItemPrefabsForSlots()[static_cast<size_t>(slot)].Get(), nullptr)
+                            << "slot " << static_cast<int>(slot);
+                    }
+        for (EquippableItem* item : OutfitLook::WornBy(girl)) {
+            if (item == Item("Cities_girl_1/City_1")) continue;
+            EXPECT_TRUE(!item->locking || item == t3) << item->prefabId << " is locked";
+        }
+        wornT3 = wornT3 || girl.HasItemEquipped(t3);
+        barefoot = barefoot || !girl.HasItemEquipped(t3);
+        EXPECT_TRUE(girl.HasItemEquipped(Item("Cities_girl_1/City_1"))) << "the city stays";
+        EXPECT_FALSE(gd.doll_2->HasItemEquipped(Item("Hair_boy_1/BH2"))) << "only the active doll changes";
+    }
+    EXPECT_TRUE(wornT3 && barefoot) << "an item that no slot needs is worn or not at random";
+}
+
+// Wear, a colour drag, eyes, a variant, a replacement, a take-off and a shuffle, then undo step by
+// step: each step puts back exactly the look before its change (items, hues, colours, variants).
+TEST_F(DressUpScreen, UndoStepsBackThroughAChainOfChangesToTheExactLook) {
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.1f);
+    gd.BtnEnumBoy();
+    Seconds(0.1f);
+    ASSERT_EQ(PlayerPrefs::GetInt(keys::is_active_doll), 1);
+    auto* panel = gd.GetObject()->GetComponent<ColorPanelItems>();
+    Slider* slider = gd.colorChange->m_SliderHue.Get();
+    ASSERT_TRUE(panel && slider);
+    auto look = [&] {
+        return OutfitLook::Of({gd.doll_1.Get(), gd.doll_2.Get()}, gd.current_couple_id(),
+                              gametest::Game<RestoringDollState>());
+    };
+    auto shownIris = [&]() -> int {
+        EquippableItem* copy = gd.doll_2->DisplayedCopyOf(Item("Eyes_boy_1/BE1"));
+        if (!copy) return -1;
+        for (size_t i = 0; i < copy->GetObject()->ChildCount(); ++i)
+            if (copy->GetObject()->Child(i)->ActiveSelf()) return static_cast<int>(i);
+        return -1;
+    };
+    std::vector<OutfitLook> before;
+    std::vector<int> irisBefore;
+    auto change = [&](const std::function<void()>& f) {
+        before.push_back(look());
+        irisBefore.push_back(shownIris());
+        f();
+        Seconds(2.f / 60);
+    };
+    change([&] { gd.ToggleItemEquippedState(Item("Tops_boy_1/BT1"), true); });
+    change([&] {
+        slider->SetValue(0.5f);
+        Seconds(2.f / 60);
+        slider->SetValue(0.62f); // the same drag: one step
+    });
+    change([&] { gd.ToggleItemEquippedState(Item("Eyes_boy_1/BE1"), true); });
+    change([&] {
+        ASSERT_GE(panel->btnItems.size(), 3u);
+        panel->OnItemBtnPressed(panel->btnItems[2].Get());
+    });
+    change([&] { gd.ToggleItemEquippedState(Item("Tops_boy_1/BT2"), true); });
+    change([&] { gd.ToggleItemEquippedState(Item("Tops_boy_1/BT2"), true); });
+    change([&] { gd.BtnShuffle(); });
+    EXPECT_EQ(shownIris(), PlayerPrefs::GetInt("BE1(Clone)_1")) << "the shuffled variant shows";
+    ASSERT_EQ(gd.History().Size(), before.size());
+    for (size_t i = before.size(); i-- > 0;) {
+        gd.BtnUndo();
+        Seconds(2.f / 60);
+        EXPECT_TRUE(look() == before[i]) << "after undoing change " << i;
+        EXPECT_EQ(shownIris(), irisBefore[i]) << "after undoing change " << i;
+    }
+    EXPECT_FALSE(gd.History().CanUndo());
+    gd.BtnUndo();
+    EXPECT_TRUE(look() == before[0]) << "nothing left to undo changes nothing";
+}
+
+TEST(DressUpHistory, KeepsTheLastThirtyStepsAndMergesOneSliderDrag) {
+    OutfitHistory history;
+    auto lookNamed = [](const std::string& name) {
+        OutfitLook l;
+        l.variants.push_back({name, true, 0});
+        return l;
+    };
+    for (int i = 0; i < 40; ++i) history.Record(lookNamed("step" + std::to_string(i)));
+    EXPECT_EQ(history.Size(), OutfitHistory::kDepth);
+    history.Record(lookNamed("drag start"), "hue Fill");
+    history.Record(lookNamed("drag middle"), "hue Fill");
+    history.Record(lookNamed("other sprite"), "hue Other");
+    EXPECT_EQ(history.Pop().variants[0].name, "other sprite");
+    EXPECT_EQ(history.Pop().variants[0].name, "drag start");
+    EXPECT_EQ(history.Pop().variants[0].name, "step39");
+    size_t left = history.Size();
+    while (history.CanUndo()) history.Pop();
+    EXPECT_EQ(left, OutfitHistory::kDepth - 3);
+}
+
+// Dressing by drag: a tile lifted upwards and let go on the doll wears its item; let go anywhere
+// else, nothing is worn. A drag along the grid still scrolls it.
+TEST_F(DressUpScreen, ATileDraggedOntoTheDollWearsItsItemAndOneDroppedElsewhereNothing) {
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.5f);
+    EquippableItem* t2 = Item("Tops_girl_1/T2");
+    t2->locking = false;
+    gd.OnItemGroupBtnPressed(gd.btnItemGroups[2].Get()); // the tops
+    gd.SetCameraPosAndSize(gd.defaultCameraPos, gd.defaultCameraOrthoSize);
+    Seconds(0.2f);
+    Object* tile = gd.btnItems[1].Get();
+    ASSERT_NE(tile->GetComponent<ItemTileDrag>(), nullptr);
+    const Vec2 from = tile->GetComponent<RectTransform>()->ScreenRect().Center();
+    EquippableItem* hair = gd.doll_1->DisplayedCopyOf(Item("Hair_girl_1/H1"));
+    ASSERT_NE(hair, nullptr);
+    const Vec2 onDoll = gd.camera->WorldToScreenPoint(hair->GetObject()->Position().XY());
+    const Vec2 elsewhere{from.x, from.y + 60}; // just above the tray, over no doll
+    for (Collider2D* c : Physics2D::OverlapPointAll(gd.camera->ScreenToWorldPoint(elsewhere)))
+        ASSERT_FALSE(c->GetObject()->GetComponentInParent<Doll>()) << "the drop point must miss the dolls";
+    auto inject = [&](RawEvent::Type type, Vec2 p) {
+        RawEvent e;
+        e.type = type;
+        e.pointerId = 1;
+        e.position = {p.x, static_cast<float>(Screen::Height()) - p.y};
+        Input::Inject(e);
+        engine->Step(1.f / 60);
+    };
+    auto drag = [&](Vec2 to) {
+        inject(RawEvent::Type::PointerDown, from);
+        inject(RawEvent::Type::PointerMove, from + Vec2{0, 40});
+        for (int i = 1; i <= 6; ++i)
+            inject(RawEvent::Type::PointerMove, from + Vec2{0, 40} + (to - from - Vec2{0, 40}) * (i / 6.f));
+        EXPECT_NE(tile->GetComponent<ItemTileDrag>()->Ghost(), nullptr) << "the icon is carried";
+        inject(RawEvent::Type::PointerUp, to);
+        Seconds(2.f / 60);
+    };
+    drag(elsewhere);
+    EXPECT_FALSE(gd.doll_1->HasItemEquipped(t2)) << "let go off the doll";
+    EXPECT_EQ(tile->GetComponent<ItemTileDrag>()->Ghost(), nullptr);
+    drag(onDoll);
+    EXPECT_TRUE(gd.doll_1->HasItemEquipped(t2)) << "let go on the doll";
+    EXPECT_EQ(gd.History().Size(), 1u) << "one change, as a tap makes";
+}
+
+// The sound switch "muz" (on when absent): the music loops, and wearing, taking off and tapping the
+// screen's controls each play a sound; switched off, nothing is heard.
+TEST_F(DressUpScreen, MusicLoopsAndTheScreenSoundsPlayOnlyWhileTheSoundIsOn) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "sound on" : "sound off");
+        StartEngine(false, true);
+        if (!on) PlayerPrefs::SetInt("muz", 0);
+        GameDressUp& gd = LoadScreen();
+        Seconds(0.1f);
+        const RecordingAudioDevice::PlayCall* music = nullptr;
+        for (const auto& call : audio->plays)
+            if (call.loop) music = &call;
+        ASSERT_NE(music, nullptr) << "the music plays, looping";
+        float volume = music->volume;
+        for (const auto& v : audio->volumes)
+            if (v.channel == music->channel) volume = v.volume;
+        EXPECT_FLOAT_EQ(volume, on ? 0.4f : 0.f);
+
+        gd.BtnPlayFirstCouple();
+        Seconds(0.1f);
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+        };
+        const Step steps[] = {
+            {"wear", [&] { gd.ToggleItemEquippedState(Item("Tops_girl_1/T1"), true); }},
+            {"take off", [&] { gd.ToggleItemEquippedState(Item("Tops_girl_1/T1"), true); }},
+            {"tap a tab", [&] { gd.OnItemGroupBtnPressed(gd.btnItemGroups[1].Get()); }},
+        };
+        for (const Step& step : steps) {
+            const size_t before = audio->plays.size();
+            step.act();
+            Seconds(1.f / 60);
+            EXPECT_EQ(audio->plays.size() - before, on ? 1u : 0u) << step.what;
+        }
+        const size_t before = audio->plays.size();
+        gd.ToggleItemEquippedState(Item("Tops_girl_1/T2"), false); // a restore, not the child: silent
+        EXPECT_EQ(audio->plays.size(), before);
+    }
 }
