@@ -65,6 +65,11 @@ TEST(AutoplayScript, ABadLineIsNamed) {
         {"key Banana\n", "1: unknown key"},
         {"shot ../../etc/x\n", "1: shot takes a plain label"},
         {"tap\n", "1: tap takes"},
+        // Times and points the runner could not count with.
+        {"wait infs\n", "1: wait takes a time"},
+        {"wait 1e39s\n", "1: wait takes a time"},
+        {"wait 99999999999f\n", "1: wait takes a time"},
+        {"drag 1,2 -> inf,4 1s\n", "1: drag takes"},
     };
     for (const auto& c : cases) {
         const auto r = ParseScript(c.script);
