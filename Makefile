@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench demo sanitize clean
+.PHONY: all deps configure build run test bench demo sanitize fuzz soak clean
 
 all: build
 
@@ -35,6 +35,13 @@ sanitize: deps
 	@for p in asan tsan; do \
 	  cmake --preset $$p >/dev/null && cmake --build build/$$p -j $(JOBS) && ctest --preset $$p || exit 1; \
 	done
+
+# Every fuzz program for FUZZ_SECONDS (default 30) each, FUZZ_JOBS at a time (docs/fuzzing.md).
+FUZZ_SECONDS ?= 30
+FUZZ_JOBS ?= 1
+fuzz: deps
+	@cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run_fuzz.sh build/fuzz
 
 bench: build
 	@bash scripts/run_bench.sh $(BUILD)
