@@ -1,5 +1,6 @@
 #include "FuzzEngine.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl2/SdlImageCodec.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
@@ -41,6 +42,9 @@ Folders& TheFolders() {
 
 engine::Engine& Engine(std::unique_ptr<engine::IKeyValueStore> store) {
     static std::unique_ptr<engine::Engine> instance = [&store] {
+        // The engine goes at exit with the objects it keeps (cached templates): the handle table they
+        // unregister from must be made first, so that it is destroyed after them.
+        (void)engine::HandleTable::LiveCount();
         engine::Log::SetConsole(false);
         engine::EngineOptions o;
         o.assetsRoot = BV_FUZZ_ASSETS;
