@@ -92,6 +92,13 @@ ParseResult ParseScript(const std::string& text) {
                 s.kind = Step::Kind::TapName;
                 s.name = rest;
             }
+        } else if (verb == "tap-if") {
+            if (rest.empty()) {
+                fail("tap-if takes an object name");
+                return result;
+            }
+            s.kind = Step::Kind::TapNameIfActive;
+            s.name = rest;
         } else if (verb == "drag") {
             // "drag X,Y -> X,Y 0.3s" between screen points, or "drag NAME by DX,DY 0.3s" from an object's
             // centre, for lists whose place on screen depends on the screen size.

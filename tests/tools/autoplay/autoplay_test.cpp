@@ -124,6 +124,20 @@ TEST(AutoplayTool, PlaysTheGameAndStopsAtAStepThatCannotBeDone) {
     }
 }
 
+// A popup that may or may not come (an interstitial) is answered with tap-if: nothing when no such
+// object is active, a tap like tap's when one is.
+TEST(AutoplayTool, TapIfTapsOnlyAnActiveObject) {
+    enginetest::TempDir out;
+    std::string output;
+    EXPECT_EQ(RunTool("wait 5.5s\nexpect-active Couples\ntap-if NoSuchButton\ntap-if BtnYes\nexpect-inactive "
+                      "BtnYes\ntap-if Girl0\nwait 0.5s\nexpect-active BtnYes\n",
+                      out.Path(), output),
+              0)
+        << output;
+    EXPECT_EQ(ParseScript("tap-if\n").error.rfind("1: tap-if takes an object name", 0), 0u);
+    EXPECT_EQ(ParseScript("tap-if Close Button\n").steps.at(0).name, "Close Button");
+}
+
 // The store a first couple leaves behind, read as a file: every key is one the key table names, for couple 1 only.
 TEST(AutoplayTool, OneCoupleLeavesExactlyTheKeysOfTheKeyTable) {
     std::ifstream in(std::string(BV_SOURCE_DIR) + "/tests/tools/autoplay/one_couple.autoplay");
