@@ -43,6 +43,15 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run_fuzz.sh build/fuzz
 
+# The long kill test (SOAK_KILLS kills, 200) and SOAK_MINUTES (30) of random input under the
+# address and undefined-behaviour sanitizers. `make test` runs a 20-kill form of the first.
+SOAK_KILLS ?= 200
+SOAK_MINUTES ?= 30
+soak: build
+	@python3 scripts/kill_test.py --bin $(BUILD)/bin/brightvale-autoplay --kills $(SOAK_KILLS) --chains 4
+	@cmake --preset asan >/dev/null && cmake --build build/asan -j $(JOBS) --target brightvale-autoplay
+	@python3 scripts/soak_random_input.py --bin build/asan/bin/brightvale-autoplay --minutes $(SOAK_MINUTES)
+
 bench: build
 	@bash scripts/run_bench.sh $(BUILD)
 
