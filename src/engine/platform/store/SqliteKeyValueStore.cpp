@@ -517,6 +517,9 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
     // A clean start of a store that changed since its last good copy: copy it now, while nothing
     // else writes. Not on every start (that would wear the flash for nothing) and never of a store
     // just created.
+    // A copy cut short by a kill is never used: it only takes room.
+    fs::remove(BackupPath(filePath) + "-new", ec);
+    fs::remove(BackupPath(filePath) + "-new-journal", ec);
     if (!opened.fresh && opened.digest != BackupDigest(filePath)) {
         std::string error;
         if (!WriteBackup(opened.db.get(), filePath, opened.digest, error))

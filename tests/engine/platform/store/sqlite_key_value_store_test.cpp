@@ -463,8 +463,10 @@ TEST_F(SqliteKeyValueStoreBackupTest, ACleanStartCopiesTheStoreOnlyWhenItChanged
     Write([](SqliteKeyValueStore&) {});
     EXPECT_EQ(Inode(backup), first) << "an unchanged store is not copied again";
 
+    WriteBytes(backup + "-new", "a copy a kill cut short");
     Write([](SqliteKeyValueStore& s) { s.SetString("b", "x"); });
     EXPECT_EQ(Inode(backup), first) << "the copy is taken at the next start, not while the store is written";
+    EXPECT_FALSE(fs::exists(backup + "-new"));
     Write([](SqliteKeyValueStore&) {});
     EXPECT_NE(Inode(backup), first);
     EXPECT_TRUE(log.errors.empty()) << log.errors[0];
