@@ -485,7 +485,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
         const bool recoverable = opened.recoverable;
         opened = Opened{}; // closes the file before it is read again and renamed
         // Read before the move, while the file still has its log beside it.
-        const std::map<std::string, KeyValue> recovered = recoverable ? Salvage(filePath) : decltype(Salvage(""))();
+        const std::map<std::string, KeyValue> recovered =
+            recoverable ? Salvage(filePath) : std::map<std::string, KeyValue>{};
         std::string newPath, error;
         if (!MoveAside(filePath, newPath, error)) {
             Log::Error("Key-value store " + shown + " is not a valid store (" + reason +
@@ -514,12 +515,12 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
         Log::Error("Key-value store " + shown + " could not be opened: " + opened.reason);
         return nullptr;
     }
-    // A clean start of a store that changed since its last good copy: copy it now, while nothing
-    // else writes. Not on every start (that would wear the flash for nothing) and never of a store
-    // just created.
     // A copy cut short by a kill is never used: it only takes room.
     fs::remove(BackupPath(filePath) + "-new", ec);
     fs::remove(BackupPath(filePath) + "-new-journal", ec);
+    // A clean start of a store that changed since its last good copy: copy it now, while nothing
+    // else writes. Not on every start (that would wear the flash for nothing) and never of a store
+    // just created.
     if (!opened.fresh && opened.digest != BackupDigest(filePath)) {
         std::string error;
         if (!WriteBackup(opened.db.get(), filePath, opened.digest, error))
