@@ -113,7 +113,7 @@ def main():
                ASAN_OPTIONS="detect_leaks=1:abort_on_error=0",
                UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1")
     deadline = time.monotonic() + args.minutes * 60
-    runs = steps_played = 0
+    runs = 0
     ends = {}
     failure = None
     while time.monotonic() < deadline and failure is None:
@@ -142,7 +142,6 @@ def main():
                 end = "hung"
         text = stderr.decode(errors="replace") + stdout.decode(errors="replace")
         ends[end] = ends.get(end, 0) + 1
-        steps_played += args.steps
         if failure is None and REPORTS.search(text):
             failure = "run %d: a sanitizer or crash report:\n%s" % (runs, text[-6000:])
         elif failure is None and proc.returncode not in (0, 1) and end != "time limit (SIGTERM)":
@@ -154,9 +153,10 @@ def main():
             if problem:
                 failure = "after run %d: %s" % (runs, problem)
     links = sum(1 for _ in open(opened)) if os.path.exists(opened) else 0
-    print("random-input soak (seed %d): %.1f min, %d runs (%s), about %d random steps, %d links opened out of "
-          "the app; %s" % (seed, args.minutes, runs, ", ".join("%d %s" % (n, e) for e, n in sorted(ends.items())),
-                        steps_played, links, "no sanitizer report, store sound" if failure is None else "FAILED"))
+    print("random-input soak (seed %d): %.1f min, %d runs of up to %d random steps (%s), %d links opened out of "
+          "the app; %s" % (seed, args.minutes, runs, args.steps,
+                           ", ".join("%d %s" % (n, e) for e, n in sorted(ends.items())), links,
+                           "no sanitizer report, store sound" if failure is None else "FAILED"))
     if failure:
         print("FAILED: " + failure, file=sys.stderr)
         print("the last script and the data folder are in " + work, file=sys.stderr)
