@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench demo sanitize clean
+.PHONY: all deps configure build run test bench demo sanitize fuzz soak clean
 
 all: build
 
@@ -35,6 +35,22 @@ sanitize: deps
 	@for p in asan tsan; do \
 	  cmake --preset $$p >/dev/null && cmake --build build/$$p -j $(JOBS) && ctest --preset $$p || exit 1; \
 	done
+
+# Every fuzz program for FUZZ_SECONDS (default 30) each, FUZZ_JOBS at a time (docs/fuzzing.md).
+FUZZ_SECONDS ?= 30
+FUZZ_JOBS ?= 1
+fuzz: deps
+	@cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run_fuzz.sh build/fuzz
+
+# The long kill test (SOAK_KILLS kills, 200) and SOAK_MINUTES (30) of random input under the
+# address and undefined-behaviour sanitizers. `make test` runs a 20-kill form of the first.
+SOAK_KILLS ?= 200
+SOAK_MINUTES ?= 30
+soak: build
+	@python3 scripts/kill_test.py --bin $(BUILD)/bin/brightvale-autoplay --kills $(SOAK_KILLS) --chains 4
+	@cmake --preset asan >/dev/null && cmake --build build/asan -j $(JOBS) --target brightvale-autoplay
+	@python3 scripts/soak_random_input.py --bin build/asan/bin/brightvale-autoplay --minutes $(SOAK_MINUTES)
 
 bench: build
 	@bash scripts/run_bench.sh $(BUILD)

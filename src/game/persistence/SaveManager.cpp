@@ -6,18 +6,39 @@
 #include "game/persistence/StoredCount.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace game {
 
 using engine::Log;
 using engine::PlayerPrefs;
 
+namespace {
+
+// The id after the last one issued. A stored last id at the top of the range (only a damaged store
+// holds one) has no id after it: the new couple then continues after the largest id in use, or
+// takes the first one free, with an error line.
+int NextCoupleId(const std::vector<int>& ids) {
+    constexpr int top = std::numeric_limits<int>::max();
+    const int last = PlayerPrefs::GetInt(keys::LastSaveIndex);
+    if (last < top) return last + 1;
+    const int largest = ids.empty() ? 0 : *std::max_element(ids.begin(), ids.end());
+    int next = largest < top ? std::max(largest, 0) + 1 : 1;
+    if (largest == top)
+        while (std::find(ids.begin(), ids.end(), next) != ids.end()) ++next;
+    Log::Error(std::string("Stored ") + keys::LastSaveIndex + " = " + std::to_string(last) +
+               " leaves no couple id after it; the new couple takes id " + std::to_string(next));
+    return next;
+}
+
+} // namespace
+
 int SaveManager::AddSave(int boy_num, int girl_num, int pic) {
     Log::Info("ADD TO SAVE NEW PODIUM ->" + std::to_string(boy_num) + " " + std::to_string(girl_num) + " " +
               std::to_string(pic));
-    const int id = PlayerPrefs::GetInt(keys::LastSaveIndex) + 1;
-    PlayerPrefs::SetInt(keys::LastSaveIndex, id);
     auto ids = GetSavesIndexes();
+    const int id = NextCoupleId(ids);
+    PlayerPrefs::SetInt(keys::LastSaveIndex, id);
     ids.push_back(id);
     SetSavesIndexes(ids);
     WriteSave(id, boy_num, girl_num, pic);

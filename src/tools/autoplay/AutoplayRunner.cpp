@@ -122,6 +122,9 @@ bool Runner::Do(const Step& s, RunResult& r) {
     case Step::Kind::WaitFrames:
         Frames(s.frames);
         return true;
+    case Step::Kind::TapNameIfActive:
+        if (!FindActive(s.name)) return true;
+        [[fallthrough]];
     case Step::Kind::TapName:
     case Step::Kind::Hold: {
         Object* o = nullptr;

@@ -1,6 +1,8 @@
 #include "tools/autoplay/AutoplayScript.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 namespace autoplay {
@@ -17,7 +19,7 @@ std::string Trim(const std::string& s) {
 bool ParsePoint(const std::string& s, engine::Vec2& out) {
     float x = 0, y = 0;
     char tail = 0;
-    if (std::sscanf(s.c_str(), "%f,%f%c", &x, &y, &tail) != 2) return false;
+    if (std::sscanf(s.c_str(), "%f,%f%c", &x, &y, &tail) != 2 || !std::isfinite(x) || !std::isfinite(y)) return false;
     out = {x, y};
     return true;
 }
@@ -26,15 +28,17 @@ bool ParseSeconds(const std::string& s, float& out) {
     if (s.size() < 2 || s.back() != 's') return false;
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
-    return end == s.c_str() + s.size() - 1 && out >= 0;
+    // "inf" or a number past float's range would be a wait without end.
+    return end == s.c_str() + s.size() - 1 && std::isfinite(out) && out >= 0;
 }
 
 bool ParseFrames(const std::string& s, int& out) {
     if (s.size() < 2 || s.back() != 'f') return false;
     char* end = nullptr;
     const long v = std::strtol(s.c_str(), &end, 10);
+    if (v < 0 || v > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(v);
-    return end == s.c_str() + s.size() - 1 && v >= 0;
+    return end == s.c_str() + s.size() - 1;
 }
 
 engine::KeyCode ParseKey(const std::string& s) {
@@ -88,6 +92,13 @@ ParseResult ParseScript(const std::string& text) {
                 s.kind = Step::Kind::TapName;
                 s.name = rest;
             }
+        } else if (verb == "tap-if") {
+            if (rest.empty()) {
+                fail("tap-if takes an object name");
+                return result;
+            }
+            s.kind = Step::Kind::TapNameIfActive;
+            s.name = rest;
         } else if (verb == "drag") {
             // "drag X,Y -> X,Y 0.3s" between screen points, or "drag NAME by DX,DY 0.3s" from an object's
             // centre, for lists whose place on screen depends on the screen size.

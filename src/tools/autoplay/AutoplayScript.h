@@ -2,6 +2,8 @@
 // The autoplay script: one step a line.
 //   wait 2.5s | wait 30f          time passes (fixed 1/60 s frames)
 //   tap NAME | tap X,Y             centre of the first active object of that name, or screen pixels
+//   tap-if NAME                    the same when such an object is active, else nothing (a popup that
+//                                  may or may not have come, such as an interstitial)
 //   drag X,Y -> X,Y 0.3s           press, move over the duration, release
 //   drag NAME by DX,DY 0.3s        the same from the object's centre, by an offset in pixels
 //   hold NAME 0.8s                 press on the object, keep it pressed, release
@@ -25,6 +27,7 @@ struct Step {
         WaitSeconds,
         WaitFrames,
         TapName,
+        TapNameIfActive,
         TapPoint,
         Drag,
         DragName,

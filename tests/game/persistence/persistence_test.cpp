@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,33 @@ TEST_F(Store, CoupleIdsAreNeverReused) {
     EXPECT_EQ(SaveManager::GetSavesIndexes(), (std::vector<int>{1, 3, 4}));
     SaveManager::DeleteSave(9); // not there: the list stays
     EXPECT_EQ(SaveManager::GetSavesIndexes(), (std::vector<int>{1, 3, 4}));
+}
+
+TEST_F(Store, ALastCoupleIdAtTheTopOfTheRangeDoesNotOverflow) {
+    constexpr int top = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        std::vector<int> ids;
+        int expected;
+    };
+    const Case cases[] = {
+        {"no couples", {}, 1},
+        {"after the largest id in use", {4, 9, 2}, 10},
+        {"the top id in use: the first free one", {1, top, 2}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->DeleteAll();
+        SaveManager::SetSavesIndexes(c.ids);
+        store->SetInt("LastSaveIndex", top);
+        enginetest::LogCapture log;
+        const int id = SaveManager::AddSave(1, 2, 3);
+        EXPECT_EQ(id, c.expected);
+        EXPECT_EQ(SaveManager::ReadSave(id), (CoupleMembers{1, 2, 3}));
+        EXPECT_TRUE(log.HasError("LastSaveIndex = 2147483647")) << (log.errors.empty() ? "" : log.errors[0]);
+        // From there ids count on as usual.
+        EXPECT_EQ(SaveManager::AddSave(1, 2, 3), c.expected == 3 ? 4 : c.expected + 1);
+    }
 }
 
 TEST_F(Store, DollNumberByItemGroup) {

@@ -67,6 +67,11 @@ TEST(AutoplayScript, ABadLineIsNamed) {
         {"shot ../../etc/x\n", "1: shot takes a plain label"},
         {"tap\n", "1: tap takes"},
         {"fresh-install now\n", "1: fresh-install takes nothing"},
+        // Times and points the runner could not count with.
+        {"wait infs\n", "1: wait takes a time"},
+        {"wait 1e39s\n", "1: wait takes a time"},
+        {"wait 99999999999f\n", "1: wait takes a time"},
+        {"drag 1,2 -> inf,4 1s\n", "1: drag takes"},
     };
     for (const auto& c : cases) {
         const auto r = ParseScript(c.script);
@@ -123,6 +128,20 @@ TEST(AutoplayTool, PlaysTheGameAndStopsAtAStepThatCannotBeDone) {
         EXPECT_EQ(RunTool(c.script, out.Path(), output), 1) << c.script;
         EXPECT_NE(output.find(c.expect), std::string::npos) << output;
     }
+}
+
+// A popup that may or may not come (an interstitial) is answered with tap-if: nothing when no such
+// object is active, a tap like tap's when one is.
+TEST(AutoplayTool, TapIfTapsOnlyAnActiveObject) {
+    enginetest::TempDir out;
+    std::string output;
+    EXPECT_EQ(RunTool("wait 5.5s\nexpect-active Couples\ntap-if NoSuchButton\ntap-if BtnYes\nexpect-inactive "
+                      "BtnYes\ntap-if Girl0\nwait 0.5s\nexpect-active BtnYes\n",
+                      out.Path(), output),
+              0)
+        << output;
+    EXPECT_EQ(ParseScript("tap-if\n").error.rfind("1: tap-if takes an object name", 0), 0u);
+    EXPECT_EQ(ParseScript("tap-if Close Button\n").steps.at(0).name, "Close Button");
 }
 
 // The store a first couple leaves behind, read as a file: every key is one the key table names, for couple 1 only.

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <sqlite3.h>
 #include <utility>
 #include <vector>
@@ -81,6 +83,202 @@ bool MoveAside(const std::string& path, std::string& newPath, std::string& error
     return true;
 }
 
+// A value as the store reads it back: the row's kind must agree with the column's type.
+// Returns false (with `problem` filled) for a row that is that key's problem alone.
+bool DecodeRow(sqlite3_stmt* s, std::string& key, KeyValue& value, std::string& problem) {
+    // The type first: reading a column as text converts it, and its type is unknown afterwards.
+    const int keyType = sqlite3_column_type(s, 0);
+    const int type = sqlite3_column_type(s, 2);
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    key.assign(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    if (keyType != SQLITE_TEXT) {
+        problem = "a key that is not text (" + Log::Quote(key) + ")";
+        return false;
+    }
+    const int kind = sqlite3_column_int(s, 1);
+    if (kind == static_cast<int>(KeyValueKind::Int) && type == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+            problem = "key " + Log::Quote(key) + " holds an integer out of range";
+            return false;
+        }
+        value = static_cast<int32_t>(v);
+    } else if (kind == static_cast<int>(KeyValueKind::Float) && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+        // SQLite stores a NaN as NULL.
+        value = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                    : static_cast<float>(sqlite3_column_double(s, 2));
+    } else if (kind == static_cast<int>(KeyValueKind::String) && type == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+    } else {
+        problem = "key " + Log::Quote(key) + " holds a value of the wrong type";
+        return false;
+    }
+    return true;
+}
+
+// Tells apart stores with other contents: FNV-1a over every row as stored, in key order.
+class Digest {
+public:
+    void Add(sqlite3_stmt* s) {
+        for (int col = 0; col < 3; ++col) {
+            const int type = sqlite3_column_type(s, col);
+            Bytes(&type, sizeof type);
+            if (type == SQLITE_INTEGER) {
+                const sqlite3_int64 v = sqlite3_column_int64(s, col);
+                Bytes(&v, sizeof v);
+            } else if (type == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(s, col);
+                Bytes(&v, sizeof v);
+            } else if (type != SQLITE_NULL) {
+                const void* blob = sqlite3_column_blob(s, col);
+                const int size = sqlite3_column_bytes(s, col);
+                Bytes(&size, sizeof size);
+                if (blob) Bytes(blob, static_cast<size_t>(size));
+            }
+        }
+    }
+    [[nodiscard]] std::string Text() const {
+        char buffer[24];
+        std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(_hash));
+        return buffer;
+    }
+
+private:
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) _hash = (_hash ^ p[i]) * 0x100000001b3ull;
+    }
+    uint64_t _hash = 0xcbf29ce484222325ull;
+};
+
+// Error lines about single keys: the first few in full, then one count, so that a store full of
+// bad rows does not flood the log at every start.
+class KeyProblems {
+public:
+    explicit KeyProblems(std::string where) : _where(std::move(where)) {}
+    ~KeyProblems() {
+        if (_count > kShown)
+            Log::Error(_where + ": " + std::to_string(_count - kShown) +
+                       " more keys read as absent for the same reasons");
+    }
+    KeyProblems(const KeyProblems&) = delete;
+    KeyProblems& operator=(const KeyProblems&) = delete;
+    void Add(const std::string& problem) {
+        if (++_count <= kShown) Log::Error(_where + ": " + problem + "; read as absent, the rest of the store is kept");
+    }
+
+private:
+    static constexpr int kShown = 10;
+    std::string _where;
+    int _count = 0;
+};
+
+// The keys SQLite can still read from a damaged or old store file, opened read-only and left as it
+// is: from the first key on until the first unreadable page, then from the last key back to it, so
+// one damaged region costs only the keys on it. Rows that do not decode are skipped.
+std::map<std::string, KeyValue> Salvage(const std::string& path) {
+    std::map<std::string, KeyValue> found;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK) return found;
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Lets SQLite read a file shorter than its header says (a cut copy) up to where it ends; the
+    // connection is read-only, so nothing is written through it.
+    sqlite3_exec(raw, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    auto scan = [&](const char* sql, const std::string* after) {
+        sqlite3_stmt* raw_stmt = nullptr;
+        if (sqlite3_prepare_v2(raw, sql, -1, &raw_stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(raw_stmt);
+            return false;
+        }
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw_stmt, sqlite3_finalize);
+        if (after) sqlite3_bind_text(raw_stmt, 1, after->data(), static_cast<int>(after->size()), SQLITE_TRANSIENT);
+        int step;
+        std::string key, problem;
+        KeyValue value;
+        while ((step = sqlite3_step(raw_stmt)) == SQLITE_ROW)
+            if (DecodeRow(raw_stmt, key, value, problem)) found.insert_or_assign(key, value);
+        return step == SQLITE_DONE;
+    };
+    if (scan("SELECT key, kind, value FROM kv ORDER BY key", nullptr)) return found;
+    if (found.empty()) {
+        scan("SELECT key, kind, value FROM kv ORDER BY key DESC", nullptr);
+    } else {
+        const std::string last = found.rbegin()->first;
+        scan("SELECT key, kind, value FROM kv WHERE key > ?1 ORDER BY key DESC", &last);
+    }
+    return found;
+}
+
+std::string BackupPath(const std::string& path) { return path + ".backup"; }
+
+// The digest recorded in the last good copy, empty when there is none (or it cannot be read).
+std::string BackupDigest(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(BackupPath(path), ec)) return {};
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(BackupPath(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK) return {};
+    sqlite3_stmt* raw_stmt = nullptr;
+    std::string digest;
+    if (sqlite3_prepare_v2(raw, "SELECT digest FROM backup_of", -1, &raw_stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(raw_stmt) == SQLITE_ROW)
+        if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw_stmt, 0))) digest = text;
+    sqlite3_finalize(raw_stmt);
+    return digest;
+}
+
+// Writes the store as it is now to `<path>.backup`: a compact copy beside it, completed and synced
+// under another name, then renamed over the old copy, so a kill leaves the old copy or the new one.
+// The copy is itself a store file (a support person can put it in the store's place) and records
+// the digest of what it holds in a table of its own, which the store leaves alone.
+bool WriteBackup(sqlite3* db, const std::string& path, const std::string& digest, std::string& error) {
+    const std::string backup = BackupPath(path);
+    const std::string partial = backup + "-new";
+    std::error_code ec;
+    fs::remove(partial, ec);
+    fs::remove(partial + "-journal", ec);
+    sqlite3_stmt* vacuum = nullptr;
+    int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &vacuum, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(vacuum, 1, partial.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(vacuum);
+    }
+    sqlite3_finalize(vacuum);
+    if (rc != SQLITE_DONE) {
+        error = "cannot copy the store: " + ErrorText(db, rc);
+        fs::remove(partial, ec);
+        return false;
+    }
+    {
+        sqlite3* raw = nullptr;
+        rc = sqlite3_open_v2(partial.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> copy(raw, sqlite3_close_v2);
+        // The copy's own write is synced (rollback journal, synchronous FULL) before it is renamed in.
+        const std::string sql = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN; "
+                                "CREATE TABLE IF NOT EXISTS backup_of (digest TEXT NOT NULL); "
+                                "DELETE FROM backup_of; INSERT INTO backup_of (digest) VALUES ('" +
+                                digest + "'); COMMIT";
+        if (rc == SQLITE_OK) rc = sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            error = "cannot finish the copy: " + ErrorText(raw, rc);
+            copy.reset();
+            fs::remove(partial, ec);
+            return false;
+        }
+    }
+    fs::rename(partial, backup, ec);
+    if (ec) {
+        error = "cannot put the copy in place: " + ec.message();
+        fs::remove(partial, ec);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void SqliteKeyValueStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -91,6 +289,12 @@ enum class OpenStatus { Ok, Corrupt, Failed };
 struct SqliteKeyValueStore::Opened {
     OpenStatus status = OpenStatus::Failed;
     std::string reason;
+    // Corrupt only: false for a file that is not one of our stores (nothing in it to recover).
+    bool recoverable = true;
+    // The file was created (or was empty): there is nothing to keep a copy of.
+    bool fresh = false;
+    // Of every row as stored, to tell whether the last good copy still holds the same.
+    std::string digest;
     Db db;
     KeyValueCache cache;
     Stmt begin, commit, rollback, upsert, erase, eraseAll;
@@ -131,7 +335,7 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::TryOpen(const std::string& path
         out.reset(stmt);
         return code;
     };
-    auto readInt = [db, &prepare](const char* sql, int& value) {
+    auto readInt = [&prepare](const char* sql, int& value) {
         Stmt stmt;
         int code = prepare(sql, stmt);
         if (code != SQLITE_OK) return code;
@@ -164,24 +368,45 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::TryOpen(const std::string& path
     if ((rc = readInt("PRAGMA application_id", applicationId)) != SQLITE_OK) return fail(rc, "cannot read the header");
     if ((rc = readInt("PRAGMA user_version", formatVersion)) != SQLITE_OK) return fail(rc, "cannot read the header");
 
-    std::vector<std::string> schema;
+    // Only the table of keys is ours to check; other tables (a later version's, a developer's) are
+    // left alone. Anything attached to the table of keys would change what our writes do.
+    bool haveTable = false, otherObjects = false, tableOnKeys = false;
     {
         Stmt list;
-        rc = prepare("SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master", list);
+        rc = prepare("SELECT type, name, tbl_name, ifnull(sql, '') FROM sqlite_master", list);
         if (rc != SQLITE_OK) return fail(rc, "cannot read the schema");
-        while ((rc = sqlite3_step(list.get())) == SQLITE_ROW)
-            schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0)));
+        while ((rc = sqlite3_step(list.get())) == SQLITE_ROW) {
+            auto column = [&list](int i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), i));
+                return std::string(text ? text : "");
+            };
+            const std::string type = column(0), name = column(1), table = column(2), sql = column(3);
+            if (type == "table" && name == "kv") {
+                if (sql != kTableSql) return corrupt("unexpected schema of the table of keys");
+                haveTable = true;
+            } else if (table == "kv") {
+                tableOnKeys = true;
+            } else {
+                otherObjects = true;
+            }
+        }
         if (rc != SQLITE_DONE) return fail(rc, "cannot read the schema");
     }
     // An empty database is a store whose creation was cut short (or a new file): start it afresh.
-    const bool fresh = schema.empty() && applicationId == 0 && formatVersion == 0;
+    const bool fresh = !haveTable && !otherObjects && !tableOnKeys && applicationId == 0 && formatVersion == 0;
     if (!fresh) {
-        if (applicationId != kApplicationId)
+        if (applicationId != kApplicationId) {
+            o.recoverable = false;
             return corrupt("not a key-value store (application id " + std::to_string(applicationId) + ")");
-        if (formatVersion != kFormatVersion) return corrupt("unknown format version " + std::to_string(formatVersion));
-        if (schema.size() != 1 || schema[0] != std::string("table kv: ") + kTableSql)
-            return corrupt("unexpected schema");
+        }
+        if (formatVersion != kFormatVersion) {
+            o.recoverable = false;
+            return corrupt("unknown format version " + std::to_string(formatVersion));
+        }
+        if (!haveTable) return corrupt("no table of keys");
+        if (tableOnKeys) return corrupt("unexpected schema: an index, trigger or view on the table of keys");
     }
+    o.fresh = fresh;
 
     // WAL: a commit appends to the log and only a complete, checksummed transaction counts, so a
     // kill at any moment leaves the last committed frame and nothing half-applied.
@@ -211,34 +436,22 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::TryOpen(const std::string& path
         }
     } else {
         Stmt load;
-        rc = prepare("SELECT key, kind, value FROM kv", load);
+        rc = prepare("SELECT key, kind, value FROM kv ORDER BY key", load);
         if (rc != SQLITE_OK) return fail(rc, "cannot read the keys");
         sqlite3_stmt* s = load.get();
+        KeyProblems problems("Key-value store " + Quoted(path));
+        Digest digest;
+        std::string key, problem;
+        KeyValue value;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-            const int kind = sqlite3_column_int(s, 1);
-            const int type = sqlite3_column_type(s, 2);
-            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return corrupt("a key that is not text");
-            if (kind == static_cast<int>(KeyValueKind::Int) && type == SQLITE_INTEGER) {
-                const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-                if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-                    return corrupt("key " + Quoted(key) + " holds an integer out of range");
-                o.cache.Load(std::move(key), static_cast<int32_t>(v));
-            } else if (kind == static_cast<int>(KeyValueKind::Float) && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
-                // SQLite stores a NaN as NULL.
-                const float v = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                    : static_cast<float>(sqlite3_column_double(s, 2));
-                o.cache.Load(std::move(key), v);
-            } else if (kind == static_cast<int>(KeyValueKind::String) && type == SQLITE_TEXT) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-                o.cache.Load(std::move(key),
-                             std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2))));
-            } else {
-                return corrupt("key " + Quoted(key) + " holds a value of the wrong type");
-            }
+            digest.Add(s);
+            if (DecodeRow(s, key, value, problem))
+                o.cache.Load(std::move(key), std::move(value));
+            else
+                problems.Add(problem);
         }
         if (rc != SQLITE_DONE) return fail(rc, "cannot read the keys");
+        o.digest = digest.Text();
     }
 
     if ((rc = prepare("BEGIN IMMEDIATE", o.begin)) != SQLITE_OK || (rc = prepare("COMMIT", o.commit)) != SQLITE_OK ||
@@ -269,20 +482,50 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
     Opened opened = TryOpen(filePath);
     if (opened.status == OpenStatus::Corrupt) {
         const std::string reason = opened.reason;
-        opened = Opened{}; // closes the file before it is renamed
+        const bool recoverable = opened.recoverable;
+        opened = Opened{}; // closes the file before it is read again and renamed
+        // Read before the move, while the file still has its log beside it.
+        const std::map<std::string, KeyValue> recovered =
+            recoverable ? Salvage(filePath) : std::map<std::string, KeyValue>{};
         std::string newPath, error;
         if (!MoveAside(filePath, newPath, error)) {
             Log::Error("Key-value store " + shown + " is not a valid store (" + reason +
                        ") and could not be moved aside: " + error);
             return nullptr;
         }
-        Log::Error("Key-value store " + shown + " is not a valid store (" + reason + "); moved it to " +
-                   Quoted(newPath) + " and opened a fresh store");
+        const std::map<std::string, KeyValue> copied = Salvage(BackupPath(filePath));
         opened = TryOpen(filePath);
+        if (opened.status != OpenStatus::Ok) {
+            Log::Error("Key-value store " + shown + " is not a valid store (" + reason + "); moved it to " +
+                       Quoted(newPath) + " but could not open a fresh store: " + opened.reason);
+            return nullptr;
+        }
+        auto store = std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(filePath, std::move(opened)));
+        // The last good copy first, then what the damaged file still held, which is newer.
+        for (const auto& [key, value] : copied) store->_cache.Set(key, value);
+        for (const auto& [key, value] : recovered) store->_cache.Set(key, value);
+        store->Flush();
+        Log::Error("Key-value store " + shown + " is not a valid store (" + reason + "); moved it to " +
+                   Quoted(newPath) + " and opened a fresh store with " + std::to_string(recovered.size()) +
+                   " keys recovered from it and " + std::to_string(copied.size()) + " keys of the last good copy " +
+                   Quoted(BackupPath(filePath)));
+        return store;
     }
     if (opened.status != OpenStatus::Ok) {
         Log::Error("Key-value store " + shown + " could not be opened: " + opened.reason);
         return nullptr;
+    }
+    // A copy cut short by a kill is never used: it only takes room.
+    fs::remove(BackupPath(filePath) + "-new", ec);
+    fs::remove(BackupPath(filePath) + "-new-journal", ec);
+    // A clean start of a store that changed since its last good copy: copy it now, while nothing
+    // else writes. Not on every start (that would wear the flash for nothing) and never of a store
+    // just created.
+    if (!opened.fresh && opened.digest != BackupDigest(filePath)) {
+        std::string error;
+        if (!WriteBackup(opened.db.get(), filePath, opened.digest, error))
+            Log::Error("Key-value store " + shown + ": could not write its last good copy " +
+                       Quoted(BackupPath(filePath)) + ": " + error);
     }
     return std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(filePath, std::move(opened)));
 }

@@ -17,10 +17,17 @@
 // fsync on every frame that writes (milliseconds on phone flash, a visible hitch) to protect
 // against power loss between pauses, which Flush already covers where it matters.
 //
-// Failures never crash: a file that is not a valid store is renamed to
-// `<file>.corrupt-<YYYYMMDD-HHMMSS>` (kept for inspection) and a fresh store is opened; a failed
-// commit (disk full, read-only) logs one error line, keeps the changes in memory and pending,
-// and retries at each later EndFrame/Flush.
+// Failures never crash, and one bad part costs only that part:
+// - A row whose value does not match its kind (or a key that is not text) reads as absent, with an
+//   error line naming the key; the rest of the store is read. Tables other than ours are left alone.
+// - A file that is not a valid store (damaged pages, a cut copy, another program's file) is renamed
+//   to `<file>.corrupt-<YYYYMMDD-HHMMSS>` (kept, docs/store-recovery.md) and a fresh store is opened
+//   holding the last good copy's keys with, over them, every key SQLite could still read from the
+//   damaged file.
+// - The last good copy is `<file>.backup`, written at a start that found the file sound when its
+//   contents differ from the copy's: at most once per start, never while the game writes.
+// - A failed commit (disk full, read-only) logs one error line, keeps the changes in memory and
+//   pending, and retries at each later EndFrame/Flush.
 //
 // Main thread only: the store does no locking of its own.
 #include "engine/platform/KeyValueStore.h"

@@ -12,6 +12,7 @@
 #include <regex>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -148,6 +149,8 @@ struct DamageCase {
     const char* name;
     // Leaves a damaged file at `path`.
     std::function<void(const std::string& path)> damage;
+    // Some of the keys are still readable, and come back in the fresh store.
+    bool someRecovered = false;
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
@@ -155,7 +158,7 @@ void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 class SqliteKeyValueStoreDamageTest : public SqliteKeyValueStoreTest,
                                       public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(SqliteKeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreOpened) {
+TEST_P(SqliteKeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreOpenedWithWhatCouldBeRead) {
     GetParam().damage(path);
     ASSERT_FALSE(HasFatalFailure());
     const std::string damaged = ReadBytes(path);
@@ -164,7 +167,18 @@ TEST_P(SqliteKeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreOpene
     {
         auto store = Open();
         ASSERT_NE(store, nullptr);
-        EXPECT_FALSE(store->HasKey("key0"));
+        // Whatever came back is what was stored: the damage never shows as a changed value.
+        int recovered = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const std::string key = "key" + std::to_string(i);
+            if (!store->HasKey(key)) continue;
+            ++recovered;
+            EXPECT_EQ(store->GetString(key), std::string(40, 'v')) << key;
+        }
+        if (GetParam().someRecovered)
+            EXPECT_GT(recovered, 0);
+        else
+            EXPECT_EQ(recovered, 0);
         store->SetInt("fresh", 1);
     }
     ASSERT_EQ(log.errors.size(), 1u);
@@ -201,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::string& p) {
                        MakeStore(p, 2000);
                        Truncate(p, fs::file_size(p) / 2);
-                   }},
+                   },
+                   true},
         DamageCase{"PagesOverwritten",
                    [](const std::string& p) {
                        MakeStore(p, 2000);
@@ -209,34 +224,26 @@ INSTANTIATE_TEST_SUITE_P(
                        const std::string junk = Garbage(4096);
                        bytes.replace(bytes.size() / 2, junk.size(), junk);
                        WriteBytes(p, bytes);
-                   }},
+                   },
+                   true},
         DamageCase{
             "OtherProgramsDatabase",
             [](const std::string& p) {
                 RawDb(p).Exec(
                     "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('hi')");
             }},
+        // A later version's file: not read, since its rows may mean something else now.
         DamageCase{"NewerFormatVersion",
                    [](const std::string& p) {
                        MakeStore(p, 3);
                        RawDb(p).Exec("PRAGMA user_version = 2");
                    }},
-        DamageCase{"ExtraTable",
+        DamageCase{"TriggerOnTheKeys",
                    [](const std::string& p) {
                        MakeStore(p, 3);
-                       RawDb(p).Exec("CREATE TABLE extra (x)");
-                   }},
-        DamageCase{"ValueOfTheWrongType",
-                   [](const std::string& p) {
-                       MakeStore(p, 3);
-                       RawDb(p).Exec(
-                           "UPDATE kv SET value = 12 WHERE key = 'key1'"); // a string key now holding an integer
-                   }},
-        DamageCase{"IntegerOutOfRange",
-                   [](const std::string& p) {
-                       MakeStore(p, 3);
-                       RawDb(p).Exec("UPDATE kv SET kind = 0, value = 4294967296 WHERE key = 'key1'");
-                   }}),
+                       RawDb(p).Exec("CREATE TRIGGER t AFTER INSERT ON kv BEGIN DELETE FROM kv; END");
+                   },
+                   true}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteKeyValueStoreTest, DamagedFileTakesItsLogAlongAndTheFreshStoreStartsEmpty) {
@@ -352,6 +359,183 @@ TEST_F(SqliteKeyValueStoreTest, FailedWritesLogOnceKeepTheValuesAndAreRetried) {
     EXPECT_EQ(store->GetInt("frame"), 2);
     EXPECT_FALSE(store->HasKey("before"));
     EXPECT_EQ(log.errors.size(), 1u);
+}
+
+// Rows and tables the store cannot use or does not know: each is its own problem, never the store's.
+struct OddContentCase {
+    const char* name;
+    const char* sql;    // run on a store holding key0..key2
+    const char* badKey; // the key read as absent, null when every key stays
+    const char* logged; // part of the one error line, null when nothing is logged
+};
+
+void PrintTo(const OddContentCase& c, std::ostream* out) { *out << c.name; }
+
+class SqliteKeyValueStoreOddContentTest : public SqliteKeyValueStoreTest,
+                                          public ::testing::WithParamInterface<OddContentCase> {};
+
+TEST_P(SqliteKeyValueStoreOddContentTest, OnlyTheOddKeyIsLostAndTheFileStays) {
+    MakeStore(path, 3);
+    RawDb(path).Exec(GetParam().sql);
+    log.errors.clear();
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        for (const char* key : {"key0", "key1", "key2"}) {
+            if (GetParam().badKey && std::string(key) == GetParam().badKey)
+                EXPECT_FALSE(store->HasKey(key)) << key;
+            else
+                EXPECT_EQ(store->GetString(key), std::string(40, 'v')) << key;
+        }
+        if (GetParam().logged) {
+            ASSERT_EQ(log.errors.size(), 1u);
+            EXPECT_NE(log.errors[0].find(GetParam().logged), std::string::npos) << log.errors[0];
+            EXPECT_NE(log.errors[0].find(path), std::string::npos) << log.errors[0];
+        } else {
+            EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+        }
+        store->SetString("key2", "written");
+        store->SetInt("new", 5);
+    }
+    EXPECT_TRUE(CorruptCopies().empty());
+    // Writes still land, the unknown table is still there, and writing the odd key mends it.
+    RawDb raw(path);
+    EXPECT_EQ(raw.Value("key2"), "written");
+    EXPECT_EQ(raw.Value("new"), "5");
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("key2"), "written");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Odd, SqliteKeyValueStoreOddContentTest,
+    ::testing::Values(
+        OddContentCase{"ValueOfTheWrongType", "UPDATE kv SET value = 12 WHERE key = 'key1'", "key1",
+                       "key \"key1\" holds a value of the wrong type"},
+        OddContentCase{"UnknownKind", "UPDATE kv SET kind = 7 WHERE key = 'key1'", "key1", "\"key1\""},
+        OddContentCase{"IntegerOutOfRange", "UPDATE kv SET kind = 0, value = 4294967296 WHERE key = 'key1'", "key1",
+                       "key \"key1\" holds an integer out of range"},
+        OddContentCase{"KeyThatIsNotText", "UPDATE kv SET key = CAST('key1' AS BLOB) WHERE key = 'key1'", "key1",
+                       "a key that is not text"},
+        OddContentCase{"KeyWithControlCharacters",
+                       "INSERT INTO kv (key, kind, value) VALUES ('bad' || char(10) || 'line', 0, 'x')", nullptr,
+                       "key \"bad\\nline\""},
+        OddContentCase{"ExtraTable", "CREATE TABLE extra (x); INSERT INTO extra VALUES (1)", nullptr, nullptr},
+        OddContentCase{"ExtraTableWithIndexAndView",
+                       "CREATE TABLE extra (x); CREATE INDEX extra_x ON extra (x); CREATE VIEW v AS SELECT * FROM kv",
+                       nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<OddContentCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteKeyValueStoreTest, ManyOddKeysLogAFewLinesAndACount) {
+    MakeStore(path, 50);
+    RawDb(path).Exec("UPDATE kv SET kind = 0");
+    log.errors.clear();
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->HasKey("key0"));
+    ASSERT_EQ(log.errors.size(), 11u);
+    EXPECT_NE(log.errors.back().find("40 more keys"), std::string::npos) << log.errors.back();
+}
+
+// The last good copy beside the store.
+class SqliteKeyValueStoreBackupTest : public SqliteKeyValueStoreTest {
+protected:
+    std::string backup = path + ".backup";
+    static ino_t Inode(const std::string& file) {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+    void Write(const std::function<void(SqliteKeyValueStore&)>& change) {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        change(*store);
+    }
+};
+
+TEST_F(SqliteKeyValueStoreBackupTest, ACleanStartCopiesTheStoreOnlyWhenItChanged) {
+    Write([](SqliteKeyValueStore& s) { s.SetInt("a", 1); });
+    EXPECT_FALSE(fs::exists(backup)) << "a store just created has nothing worth a copy";
+
+    Write([](SqliteKeyValueStore&) {});
+    ASSERT_TRUE(fs::exists(backup));
+    const ino_t first = Inode(backup);
+    Write([](SqliteKeyValueStore& s) { s.SetInt("a", 1); }); // the same value: no change
+    Write([](SqliteKeyValueStore&) {});
+    EXPECT_EQ(Inode(backup), first) << "an unchanged store is not copied again";
+
+    WriteBytes(backup + "-new", "a copy a kill cut short");
+    Write([](SqliteKeyValueStore& s) { s.SetString("b", "x"); });
+    EXPECT_EQ(Inode(backup), first) << "the copy is taken at the next start, not while the store is written";
+    EXPECT_FALSE(fs::exists(backup + "-new"));
+    Write([](SqliteKeyValueStore&) {});
+    EXPECT_NE(Inode(backup), first);
+    EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+
+    // The copy is a store file: put in the store's place, it opens with everything.
+    const std::string placed = dir.File("placed.db");
+    fs::copy_file(backup, placed);
+    auto restored = SqliteKeyValueStore::Open(placed);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetInt("a"), 1);
+    EXPECT_EQ(restored->GetString("b"), "x");
+    EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+}
+
+TEST_F(SqliteKeyValueStoreBackupTest, AFileThatCannotBeOpenedIsReplacedByTheLastGoodCopy) {
+    Write([](SqliteKeyValueStore& s) {
+        s.SetInt("couples", 2);
+        s.SetString("name", "Ann");
+    });
+    Write([](SqliteKeyValueStore& s) { s.SetInt("late", 1); }); // the copy is taken before this
+    WriteBytes(path, Garbage(4096));
+    fs::remove(path + "-wal");
+    log.errors.clear();
+
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("couples"), 2);
+        EXPECT_EQ(store->GetString("name"), "Ann");
+        EXPECT_FALSE(store->HasKey("late"));
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("2 keys of the last good copy"), std::string::npos) << log.errors[0];
+        EXPECT_EQ(CorruptCopies().size(), 1u);
+    }
+    // The restored keys are in the new file itself.
+    RawDb raw(path);
+    EXPECT_EQ(raw.Value("name"), "Ann");
+}
+
+TEST_F(SqliteKeyValueStoreBackupTest, WhatTheDamagedFileStillHoldsIsNewerThanTheCopy) {
+    Write([](SqliteKeyValueStore& s) {
+        for (int i = 0; i < 2000; ++i) s.SetString("key" + std::to_string(i), "old");
+    });
+    Write([](SqliteKeyValueStore& s) {
+        for (int i = 0; i < 2000; ++i) s.SetString("key" + std::to_string(i), std::string(40, 'n'));
+    });
+    std::string bytes = ReadBytes(path);
+    bytes.replace(bytes.size() / 2, 4096, Garbage(4096));
+    WriteBytes(path, bytes);
+    log.errors.clear();
+
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    int newer = 0, older = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string value = store->GetString("key" + std::to_string(i), "missing");
+        if (value == std::string(40, 'n'))
+            ++newer;
+        else if (value == "old")
+            ++older;
+        else
+            ADD_FAILURE() << "key" << i << " = " << value;
+    }
+    EXPECT_GT(newer, 0) << "recovered from the damaged file";
+    EXPECT_GT(older, 0) << "the damaged pages' keys come from the copy";
+    // The first and the last key are read from either side of the damage.
+    EXPECT_EQ(store->GetString("key0"), std::string(40, 'n'));
+    EXPECT_EQ(store->GetString("key999"), std::string(40, 'n'));
+    ASSERT_EQ(log.errors.size(), 1u);
 }
 
 } // namespace
