@@ -64,6 +64,7 @@ void SceneManager::ProcessPending() {
     }
     if (!_async) return;
     AsyncOperation& op = *_async;
+    if (!op._parsed && _waitForBackground && op.allowSceneActivation) op._document.wait();
     if (!op._parsed && op._document.wait_for(std::chrono::seconds(0)) == std::future_status::ready) op._parsed = true;
     if (!op._parsed || !op.allowSceneActivation) return;
     auto keep = _async;

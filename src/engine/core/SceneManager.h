@@ -57,6 +57,10 @@ public:
     // Raised after a scene became active (its name).
     [[nodiscard]] Signal<const std::string&>& OnSceneLoaded() { return _loaded; }
     [[nodiscard]] const std::string& LastError() const { return _lastError; }
+    // Frames that outrun the clock (the autoplay tool draws few of them) would finish a background
+    // load at a frame that depends on the machine; with this on, a load whose activation is
+    // allowed waits for its worker, so that a run plays the same every time.
+    void SetWaitForBackgroundLoads(bool on) { _waitForBackground = on; }
 
 private:
     bool Activate(const std::string& name, const Json& document);
@@ -68,6 +72,7 @@ private:
     std::function<std::unique_ptr<Scene>(const std::string&)> _errorFactory;
     Signal<const std::string&> _loaded;
     std::string _lastError;
+    bool _waitForBackground = false;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/platform/RenderDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenDrawList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/UiSystem.h"
@@ -18,15 +19,20 @@
 namespace engine {
 
 Renderer::Renderer(IRenderDevice* device, IFontEngine* fonts, IImageCodec* images, Resources& resources)
-    : _device(device), _fonts(fonts), _images(images), _resources(resources),
-      _texts(std::make_unique<TextCache>(fonts, resources, device)) {}
+    : _list(device ? std::make_unique<ScreenDrawList>(*device) : nullptr), _device(_list.get()), _fonts(fonts),
+      _images(images), _resources(resources), _texts(std::make_unique<TextCache>(fonts, resources, device)) {}
 
 Renderer::~Renderer() { FinishCaptures(); }
 
 Vec2i Renderer::OutputSize() const { return _device ? _device->OutputSize() : Vec2i{0, 0}; }
 
+void Renderer::InvalidateScreen() {
+    if (_list) _list->Invalidate();
+}
+
 void Renderer::DrawFrame(World& world) {
     if (!_device) return;
+    _list->BeginFrame();
     auto cameras = world.FindObjectsOfType<Camera>();
     std::erase_if(cameras, [](Camera* c) { return !c->IsActiveAndEnabled(); });
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -46,7 +52,7 @@ void Renderer::DrawFrame(World& world) {
     }
     if (!cleared) _device->Clear(Color::Black());
     DrawCanvases(world, *this);
-    _device->Present();
+    _lastFrameChanged = _list->EndFrame();
     _texts->EndFrame();
 }
 
