@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -290,15 +292,55 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, RectI src, RectF dst, 
         tex._blendMode = blend;
     }
 
-    const SDL_Rect s{src.x, src.y, src.w, src.h};
+    SDL_Rect s{src.x, src.y, src.w, src.h};
+    SDL_FRect drawn = d;
+    if (angleDeg == 0 && !CropToVisible(s, drawn, flipX, flipY)) return;
     if (angleDeg == 0 && !flipX && !flipY) {
         // The plain copy: the software renderer blits it without the rotation machinery.
-        SDL_RenderCopyF(_state->renderer, tex._texture, &s, &d);
+        SDL_RenderCopyF(_state->renderer, tex._texture, &s, &drawn);
         return;
     }
-    const SDL_FPoint center{dst.x + pivot.x - d.x, dst.y + pivot.y - d.y};
+    const SDL_FPoint center{dst.x + pivot.x - drawn.x, dst.y + pivot.y - drawn.y};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(_state->renderer, tex._texture, &s, &d, angleDeg, &center, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(_state->renderer, tex._texture, &s, &drawn, angleDeg, &center,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderDevice::CropToVisible(SDL_Rect& src, SDL_FRect& dst, bool flipX, bool flipY) const {
+    // Unscaled copies are clipped by SDL as they are drawn.
+    if (dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h)) return true;
+    const Vec2i size = OutputSize();
+    float vx0 = 0, vy0 = 0, vx1 = static_cast<float>(size.x), vy1 = static_cast<float>(size.y);
+    if (_state->clipOn) {
+        const RectI& c = _state->clip;
+        vx0 = std::max(vx0, static_cast<float>(c.x));
+        vy0 = std::max(vy0, static_cast<float>(c.y));
+        vx1 = std::min(vx1, static_cast<float>(c.x + c.w));
+        vy1 = std::min(vy1, static_cast<float>(c.y + c.h));
+    }
+    if (dst.x >= vx0 && dst.y >= vy0 && dst.x + dst.w <= vx1 && dst.y + dst.h <= vy1) return true;
+    // The software renderer scales a copy that crosses the target's edge whole before it clips
+    // (a close-up's backdrop grows to millions of pixels): copy only the source pixels that land
+    // on the visible part, at the same scale.
+    auto crop = [](int& s0, int& sw, float& d0, float& dw, float v0, float v1, bool flip) {
+        const float k = dw / static_cast<float>(sw);
+        const float a = std::max(v0, d0), b = std::min(v1, d0 + dw);
+        if (b <= a) return false;
+        float u0 = (a - d0) / k, u1 = (b - d0) / k;
+        if (flip) std::tie(u0, u1) = std::pair(static_cast<float>(sw) - u1, static_cast<float>(sw) - u0);
+        const int i0 = std::max(0, static_cast<int>(std::floor(u0))),
+                  i1 = std::min(sw, static_cast<int>(std::ceil(u1)));
+        if (i1 <= i0) return false;
+        const int from = flip ? sw - i1 : i0; // offset of the kept part from the destination's edge, source pixels
+        const float x0 = SnapEdge(d0 + static_cast<float>(from) * k);
+        const float x1 = SnapEdge(d0 + static_cast<float>(from + i1 - i0) * k);
+        s0 += i0;
+        sw = i1 - i0;
+        d0 = x0;
+        dw = x1 - x0;
+        return dw > 0;
+    };
+    return crop(src.x, src.w, dst.x, dst.w, vx0, vx1, flipX) && crop(src.y, src.h, dst.y, dst.h, vy0, vy1, flipY);
 }
 
 void SdlRenderDevice::FillRect(RectF rect, Color color) {

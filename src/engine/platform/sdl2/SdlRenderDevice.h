@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -67,6 +69,9 @@ private:
     bool Init(SDL_Renderer* renderer, std::string& error);
     SDL_Texture* MakeScreen(int width, int height, std::string& error);
     void ApplyTargetAndClip();
+    // Narrows a scaled, unrotated copy to the part inside the target and clip. False when none of
+    // it is visible.
+    bool CropToVisible(SDL_Rect& src, SDL_FRect& dst, bool flipX, bool flipY) const;
     [[nodiscard]] SDL_Texture* CurrentSdlTarget() const;
 
     std::shared_ptr<SdlRendererState> _state;

@@ -128,6 +128,40 @@ TEST_F(HeadlessDevice, DrawsPixelsWhereAndHowAsked) {
              d.DrawTexture(*t.gradient, whole, {10, 10, 8, 8}, 0, {}, Color::White());
          },
          {{10, 10, Grad(0, 0)}, {17, 17, Grad(3, 3)}, {17, 10, Grad(3, 0)}, {18, 10, black}, {10, 18, black}}},
+        // Source pixel k covers screen x = -12 + 8k .. -4 + 8k.
+        {"scaled copy crossing the screen's edges keeps its place",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.DrawTexture(*t.gradient, whole, {-12, -12, 32, 32}, 0, {}, Color::White());
+         },
+         {{0, 0, Grad(1, 1)},
+          {8, 8, Grad(2, 2)},
+          {16, 8, Grad(3, 2)},
+          {19, 19, Grad(3, 3)},
+          {20, 8, black},
+          {8, 20, black}}},
+        {"scaled and flipped copy crossing the screen's edge",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.DrawTexture(*t.gradient, whole, {-24, 4, 64, 64}, 0, {}, Color::White(), true, false);
+         },
+         {{0, 12, Grad(2, 0)}, {16, 12, Grad(1, 0)}, {16, 2, black}}},
+        {"scaled copy crossing a clip",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.SetClip(RectI{4, 4, 10, 10});
+             d.DrawTexture(*t.gradient, whole, {-12, -12, 32, 32}, 0, {}, Color::White());
+             d.SetClip(std::nullopt);
+         },
+         {{8, 8, Grad(2, 2)}, {3, 8, black}, {16, 8, black}, {8, 14, black}}},
+        {"scaled copy wholly outside the clip draws nothing",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.SetClip(RectI{24, 24, 8, 8});
+             d.DrawTexture(*t.gradient, whole, {-12, -12, 32, 32}, 0, {}, Color::White());
+             d.SetClip(std::nullopt);
+         },
+         {{26, 26, black}, {8, 8, black}}},
         {"colour tint",
          Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
