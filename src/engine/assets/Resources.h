@@ -63,6 +63,9 @@ public:
     // Drops the cached sprites, pages and sounds that nothing outside the cache holds; they load
     // again on the next request. Templates stay. Returns how many entries went.
     int UnloadUnusedAssets();
+    // Frees the textures of packaged pictures not drawn in the last `seconds` of unscaled time;
+    // they are decoded again when next drawn. Returns how many went.
+    int ReleaseIdleTextures(float seconds);
 
 private:
     void LoadManifest();

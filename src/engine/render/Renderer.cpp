@@ -1,10 +1,12 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/RenderDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
@@ -54,6 +56,11 @@ void Renderer::DrawFrame(World& world) {
     DrawCanvases(world, *this);
     _lastFrameChanged = _list->EndFrame();
     _texts->EndFrame();
+    // Pictures of screens left a while ago give their memory back (a phone has little).
+    if (const double now = Time::UnscaledTime(); now - _lastRelease >= 1) {
+        _lastRelease = now;
+        _resources.ReleaseIdleTextures(kIdleTextureSeconds);
+    }
 }
 
 void Renderer::RenderCamera(Camera& camera, World& world) {

@@ -60,6 +60,8 @@ private:
     std::unique_ptr<ScreenDrawList> _list; // over the platform's device
     IRenderDevice* _device;                // the list, or null without a device
     bool _lastFrameChanged = false;
+    double _lastRelease = 0;
+    static constexpr float kIdleTextureSeconds = 5;
     IFontEngine* _fonts;
     IImageCodec* _images;
     Resources& _resources;

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kName = "SdlRenderDevice - ";
+constexpr size_t kScratchBytes = 256 * 1024;
 
 void LogSdlError(const char* what) { Log::Error(std::string(kName) + what + ": " + SDL_GetError()); }
 
@@ -207,10 +208,19 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Bitmap& image) {
     if (_textureFormat == SDL_PIXELFORMAT_RGBA32) {
         result = SDL_UpdateTexture(texture, nullptr, image.rgba.data(), pitch);
     } else {
-        _scratch.resize(image.rgba.size());
-        result = SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch,
-                                   _textureFormat, _scratch.data(), pitch);
-        if (result == 0) result = SDL_UpdateTexture(texture, nullptr, _scratch.data(), pitch);
+        // A band of rows at a time: a whole converted copy of a big atlas would double its
+        // memory while it is uploaded.
+        const int rows = std::max(1, std::min(image.height, static_cast<int>(kScratchBytes / pitch)));
+        _scratch.resize(static_cast<size_t>(rows) * pitch);
+        result = 0;
+        for (int y = 0; y < image.height && result == 0; y += rows) {
+            const int n = std::min(rows, image.height - y);
+            result = SDL_ConvertPixels(image.width, n, SDL_PIXELFORMAT_RGBA32,
+                                       image.rgba.data() + static_cast<size_t>(y) * pitch, pitch, _textureFormat,
+                                       _scratch.data(), pitch);
+            const SDL_Rect band{0, y, image.width, n};
+            if (result == 0) result = SDL_UpdateTexture(texture, &band, _scratch.data(), pitch);
+        }
     }
     if (result != 0) {
         LogSdlError("cannot upload a texture");
