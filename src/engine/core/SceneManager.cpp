@@ -12,6 +12,10 @@
 
 namespace engine {
 
+struct BuiltScene {
+    std::unique_ptr<Scene> scene;
+};
+
 SceneManager::SceneManager(Resources& resources, World& world) : _resources(resources), _world(world) {}
 SceneManager::~SceneManager() {
     if (_async && _async->_document.valid()) _async->_document.wait();
@@ -65,17 +69,31 @@ void SceneManager::ProcessPending() {
     if (!_async) return;
     AsyncOperation& op = *_async;
     if (!op._parsed && _waitForBackground && op.allowSceneActivation) op._document.wait();
-    if (!op._parsed && op._document.wait_for(std::chrono::seconds(0)) == std::future_status::ready) op._parsed = true;
+    if (!op._parsed && op._document.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        op._parsed = true;
+        // Built now, while the loader still shows: activation then costs only the wake-up.
+        const std::string file = "scenes/" + op._name + ".json";
+        try {
+            Json doc = op._document.get();
+            auto scene = std::make_unique<Scene>(op._name);
+            for (auto& r : BuildSceneObjects(doc, file, _resources)) scene->AddRoot(std::move(r)); // not live yet
+            op._built = std::make_shared<BuiltScene>(BuiltScene{std::move(scene)});
+        } catch (const LoadError& e) {
+            op._error = e.what();
+        } catch (const std::exception& e) {
+            op._error = file + ": " + e.what();
+        }
+    }
     if (!op._parsed || !op.allowSceneActivation) return;
     auto keep = _async;
     _async.reset();
-    try {
-        Json doc = op._document.get();
-        Activate(op._name, doc);
-    } catch (const LoadError& e) {
-        ShowError(e.what());
-    } catch (const std::exception& e) {
-        ShowError(std::string("scenes/") + op._name + ".json: " + e.what());
+    if (!op._built) {
+        ShowError(op._error);
+    } else {
+        _world.SetActiveScene(std::move(op._built->scene));
+        op._built.reset();
+        Log::Info("Scene '" + op._name + "' loaded");
+        _loaded.Raise(op._name);
     }
     op._done = true;
 }
