@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -59,7 +62,12 @@ void Renderer::DrawFrame(World& world) {
     // Pictures of screens left a while ago give their memory back (a phone has little).
     if (const double now = Time::UnscaledTime(); now - _lastRelease >= 1) {
         _lastRelease = now;
-        _resources.ReleaseIdleTextures(kIdleTextureSeconds);
+        if (_resources.ReleaseIdleTextures(kIdleTextureSeconds) > 0) {
+#if defined(__GLIBC__)
+            // Freed pictures stay in the C heap otherwise; the frame's own scratch is reused.
+            malloc_trim(0);
+#endif
+        }
     }
 }
 

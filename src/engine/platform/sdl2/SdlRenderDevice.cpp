@@ -14,6 +14,11 @@ namespace {
 
 constexpr const char* kName = "SdlRenderDevice - ";
 constexpr size_t kScratchBytes = 256 * 1024;
+// Scaled copies smaller than this are stretched as they are drawn; all kept copies stay under
+// the byte budget and go when not drawn for that many frames.
+constexpr float kMinScaledCopyPixels = 64 * 64;
+constexpr size_t kScaledCopyBytes = 32u << 20;
+constexpr uint64_t kScaledCopyFrames = 120;
 
 void LogSdlError(const char* what) { Log::Error(std::string(kName) + what + ": " + SDL_GetError()); }
 
@@ -129,6 +134,7 @@ bool SdlRenderDevice::Init(SDL_Renderer* renderer, std::string& error) {
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
         if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) _textureFormat = SDL_PIXELFORMAT_ARGB8888;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return true;
 }
 
@@ -141,6 +147,7 @@ SDL_Texture* SdlRenderDevice::MakeScreen(int width, int height, std::string& err
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    _scaled.clear();
     if (_state && _state->renderer) {
         // SDL leaks a little when a renderer goes while a texture is its target.
         SDL_SetRenderTarget(_state->renderer, nullptr);
@@ -305,6 +312,25 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, RectI src, RectF dst, 
     SDL_Rect s{src.x, src.y, src.w, src.h};
     SDL_FRect drawn = d;
     if (angleDeg == 0 && !CropToVisible(s, drawn, flipX, flipY)) return;
+    const bool cropped = s.x != src.x || s.y != src.y || s.w != src.w || s.h != src.h;
+    if (angleDeg == 0 && !flipX && !flipY && _software && !cropped && !tex._renderTarget &&
+        (drawn.w != static_cast<float>(s.w) || drawn.h != static_cast<float>(s.h)) &&
+        drawn.w * drawn.h >= kMinScaledCopyPixels) {
+        if (const SdlTexture* copy = ScaledCopy(tex, s, static_cast<int>(drawn.w), static_cast<int>(drawn.h))) {
+            if (modulation != copy->_modulation) {
+                SDL_SetTextureColorMod(copy->_texture, r, g, b);
+                SDL_SetTextureAlphaMod(copy->_texture, a);
+                copy->_modulation = modulation;
+            }
+            if (blend != copy->_blendMode) {
+                SDL_SetTextureBlendMode(copy->_texture, static_cast<SDL_BlendMode>(blend));
+                copy->_blendMode = blend;
+            }
+            const SDL_Rect whole{0, 0, copy->_width, copy->_height};
+            SDL_RenderCopyF(_state->renderer, copy->_texture, &whole, &drawn);
+            return;
+        }
+    }
     if (angleDeg == 0 && !flipX && !flipY) {
         // The plain copy: the software renderer blits it without the rotation machinery.
         SDL_RenderCopyF(_state->renderer, tex._texture, &s, &drawn);
@@ -314,6 +340,54 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, RectI src, RectF dst, 
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(_state->renderer, tex._texture, &s, &drawn, angleDeg, &center,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+const SdlTexture* SdlRenderDevice::ScaledCopy(const SdlTexture& texture, const SDL_Rect& src, int width, int height) {
+    const ScaledKey key{texture.Content(), src.x, src.y, src.w, src.h, width, height};
+    if (auto it = _scaled.find(key); it != _scaled.end()) {
+        it->second.lastUsed = _presents;
+        return static_cast<const SdlTexture*>(it->second.copy.get());
+    }
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (bytes > kScaledCopyBytes / 4) return nullptr;
+    while (_scaledBytes + bytes > kScaledCopyBytes && !_scaled.empty()) {
+        auto oldest = _scaled.begin();
+        for (auto it = _scaled.begin(); it != _scaled.end(); ++it)
+            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        _scaledBytes -= oldest->second.bytes;
+        _scaled.erase(oldest);
+    }
+    SDL_Texture* made = SDL_CreateTexture(_state->renderer, _textureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!made) return nullptr;
+    // Stretched as the renderer stretches a copy on its own: no blending, no tint.
+    SDL_SetRenderTarget(_state->renderer, made);
+    SDL_RenderSetClipRect(_state->renderer, nullptr);
+    SDL_SetTextureBlendMode(texture._texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture._texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture._texture, 255);
+    texture._blendMode = SDL_BLENDMODE_NONE;
+    texture._modulation = 0xFFFFFFFFu;
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_RenderCopy(_state->renderer, texture._texture, &src, &whole);
+    SDL_RenderFlush(_state->renderer);
+    ApplyTargetAndClip();
+    auto copy = std::make_shared<SdlTexture>(_state, made, width, height, false, texture._opaque);
+    copy->_blendMode = -1;
+    _scaledBytes += bytes;
+    _scaled[key] = Scaled{copy, _presents, bytes};
+    return copy.get();
+}
+
+void SdlRenderDevice::DropUnusedScaledCopies() {
+    // A copy not drawn for a couple of seconds of frames goes: a zoom makes a new size each frame.
+    for (auto it = _scaled.begin(); it != _scaled.end();) {
+        if (_presents - it->second.lastUsed > kScaledCopyFrames) {
+            _scaledBytes -= it->second.bytes;
+            it = _scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool SdlRenderDevice::CropToVisible(SDL_Rect& src, SDL_FRect& dst, bool flipX, bool flipY) const {
@@ -394,6 +468,8 @@ Bitmap SdlRenderDevice::ReadPixels(RectI area) {
 }
 
 void SdlRenderDevice::Present() {
+    ++_presents;
+    if (!_scaled.empty()) DropUnusedScaledCopies();
     if (_headless) {
         SDL_RenderFlush(_state->renderer);
         return;

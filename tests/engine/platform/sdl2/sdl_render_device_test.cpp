@@ -245,6 +245,45 @@ TEST_F(HeadlessDevice, DrawsPixelsWhereAndHowAsked) {
     }
 }
 
+// Big scaled copies are stretched once and kept: each draw still takes its own tint, and
+// another picture at the same place and size is never the kept one.
+TEST(SdlRenderDevice, AScaledCopyDrawnAgainTakesEachDrawsTintAndPicture) {
+    std::string error;
+    auto device = SdlRenderDevice::CreateHeadless(128, 128, error);
+    ASSERT_TRUE(device) << error;
+    auto gradient = device->CreateTexture(Gradient());
+    auto white = device->CreateTexture(Solid(4, 4, {255, 255, 255, 255}));
+    auto halfRed = device->CreateTexture(Solid(4, 4, {255, 0, 0, 128}));
+    struct Draw {
+        const char* name;
+        std::shared_ptr<Texture> texture;
+        Color tint;
+        Rgba at20; // the pixel at 20,20 (source pixel 0,0 of a 4 -> 80 stretch from 10,10)
+    };
+    const Draw draws[] = {
+        {"first draw", gradient, Color::White(), Grad(0, 0)},
+        {"again", gradient, Color::White(), Grad(0, 0)},
+        {"tinted", gradient, Color(1, 0, 1, 1), {40, 0, 10, 255}},
+        {"half transparent", gradient, Color(1, 1, 1, 0.5f), {20, 20, 5, 255}},
+        {"another picture", white, Color::White(), {255, 255, 255, 255}},
+        {"a transparent picture", halfRed, Color::White(), {128, 0, 0, 255}},
+        {"the first again", gradient, Color::White(), Grad(0, 0)},
+    };
+    for (const Draw& d : draws) {
+        SCOPED_TRACE(d.name);
+        device->Clear(Color::Black());
+        device->DrawTexture(*d.texture, {0, 0, 4, 4}, {10, 10, 80, 80}, 0, {}, d.tint);
+        device->Present();
+        const Bitmap px = device->ReadPixels({20, 20, 1, 1});
+        ASSERT_FALSE(px.Empty());
+        const uint8_t* p = px.Pixel(0, 0);
+        EXPECT_TRUE(Near({p[0], p[1], p[2], p[3]}, d.at20, 3));
+        const Bitmap outside = device->ReadPixels({95, 95, 1, 1});
+        EXPECT_TRUE(
+            Near({outside.Pixel(0, 0)[0], outside.Pixel(0, 0)[1], outside.Pixel(0, 0)[2], 255}, {0, 0, 0, 255}, 0));
+    }
+}
+
 TEST_F(HeadlessDevice, RenderTargetIsDrawnIntoReadBackAndDrawn) {
     auto target = device->CreateRenderTarget(8, 6);
     ASSERT_TRUE(target);
