@@ -311,26 +311,42 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, RectI src, RectF dst, 
 
     SDL_Rect s{src.x, src.y, src.w, src.h};
     SDL_FRect drawn = d;
-    if (angleDeg == 0 && !CropToVisible(s, drawn, flipX, flipY)) return;
-    const bool cropped = s.x != src.x || s.y != src.y || s.w != src.w || s.h != src.h;
-    if (angleDeg == 0 && !flipX && !flipY && _software && !cropped && !tex._renderTarget &&
-        (drawn.w != static_cast<float>(s.w) || drawn.h != static_cast<float>(s.h)) &&
-        drawn.w * drawn.h >= kMinScaledCopyPixels) {
-        if (const SdlTexture* copy = ScaledCopy(tex, s, static_cast<int>(drawn.w), static_cast<int>(drawn.h))) {
-            if (modulation != copy->_modulation) {
-                SDL_SetTextureColorMod(copy->_texture, r, g, b);
-                SDL_SetTextureAlphaMod(copy->_texture, a);
-                copy->_modulation = modulation;
+    if (angleDeg == 0 && !flipX && !flipY && (d.w != static_cast<float>(s.w) || d.h != static_cast<float>(s.h))) {
+        // A scaled copy. Inside the target but across the clip, SDL clips it in proportion before
+        // it stretches: left to SDL. Across the target's edge, SDL stretches it whole and then
+        // clips: a kept copy does the same at the cost of a blit, and only a copy too big to keep
+        // (a close-up's backdrop) is narrowed to its visible part.
+        const Vec2i size = OutputSize();
+        const bool insideTarget =
+            d.x >= 0 && d.y >= 0 && d.x + d.w <= static_cast<float>(size.x) && d.y + d.h <= static_cast<float>(size.y);
+        const RectI& c = _state->clip;
+        const bool insideClip = !_state->clipOn || (d.x >= static_cast<float>(c.x) && d.y >= static_cast<float>(c.y) &&
+                                                    d.x + d.w <= static_cast<float>(c.x + c.w) &&
+                                                    d.y + d.h <= static_cast<float>(c.y + c.h));
+        const bool keepable = _software && !tex._renderTarget && d.w * d.h >= kMinScaledCopyPixels &&
+                              static_cast<size_t>(d.w * d.h) * 4 <= kScaledCopyBytes / 2;
+        if (!(insideTarget && !insideClip) && !keepable && !CropToVisible(s, drawn, false, false)) return;
+        const bool keep = _software && !tex._renderTarget && drawn.w * drawn.h >= kMinScaledCopyPixels &&
+                          !(insideTarget && !insideClip);
+        if (keep)
+            if (const SdlTexture* copy = ScaledCopy(tex, s, static_cast<int>(drawn.w), static_cast<int>(drawn.h))) {
+                if (modulation != copy->_modulation) {
+                    SDL_SetTextureColorMod(copy->_texture, r, g, b);
+                    SDL_SetTextureAlphaMod(copy->_texture, a);
+                    copy->_modulation = modulation;
+                }
+                if (blend != copy->_blendMode) {
+                    SDL_SetTextureBlendMode(copy->_texture, static_cast<SDL_BlendMode>(blend));
+                    copy->_blendMode = blend;
+                }
+                const SDL_Rect whole{0, 0, copy->_width, copy->_height};
+                SDL_RenderCopyF(_state->renderer, copy->_texture, &whole, &drawn);
+                return;
             }
-            if (blend != copy->_blendMode) {
-                SDL_SetTextureBlendMode(copy->_texture, static_cast<SDL_BlendMode>(blend));
-                copy->_blendMode = blend;
-            }
-            const SDL_Rect whole{0, 0, copy->_width, copy->_height};
-            SDL_RenderCopyF(_state->renderer, copy->_texture, &whole, &drawn);
-            return;
-        }
+        SDL_RenderCopyF(_state->renderer, tex._texture, &s, &drawn);
+        return;
     }
+    if (angleDeg == 0 && !CropToVisible(s, drawn, flipX, flipY)) return;
     if (angleDeg == 0 && !flipX && !flipY) {
         // The plain copy: the software renderer blits it without the rotation machinery.
         SDL_RenderCopyF(_state->renderer, tex._texture, &s, &drawn);
@@ -349,7 +365,7 @@ const SdlTexture* SdlRenderDevice::ScaledCopy(const SdlTexture& texture, const S
         return static_cast<const SdlTexture*>(it->second.copy.get());
     }
     const size_t bytes = static_cast<size_t>(width) * height * 4;
-    if (bytes > kScaledCopyBytes / 4) return nullptr;
+    if (bytes > kScaledCopyBytes / 2) return nullptr;
     while (_scaledBytes + bytes > kScaledCopyBytes && !_scaled.empty()) {
         auto oldest = _scaled.begin();
         for (auto it = _scaled.begin(); it != _scaled.end(); ++it)
