@@ -121,6 +121,11 @@ void DrawScreen(benchmark::State& state, const char* name, const char* script, d
         total += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
     Report(std::string("frame: ") + name, total / static_cast<double>(state.iterations()), targetMs, "ms");
+    // Beside it, the same copies straight to the device: what the scene walk adds.
+    const auto t0 = Clock::now();
+    constexpr int kBare = 20;
+    for (int i = 0; i < kBare; ++i) r.RedrawShownFrame();
+    state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kBare;
 }
 
 constexpr double kFrameMs = 16.7;

@@ -35,6 +35,10 @@ void Renderer::InvalidateScreen() {
     if (_list) _list->Invalidate();
 }
 
+void Renderer::RedrawShownFrame() {
+    if (_list) _list->RedrawShown();
+}
+
 void Renderer::DrawFrame(World& world) {
     if (!_device) return;
     _list->BeginFrame();

@@ -41,6 +41,9 @@ public:
     [[nodiscard]] bool LastFrameChanged() const { return _lastFrameChanged; }
     // The screen lost the last frame (resized, exposed): the next frame is drawn whole.
     void InvalidateScreen();
+    // The frame shown drawn again straight to the device, without the walk over the scene
+    // (benchmarks: what the drawing alone costs).
+    void RedrawShownFrame();
     // One camera into its target (or the current output).
     void RenderCamera(Camera& camera, World& world);
     // Draws a sprite into a pixel rectangle (top-left origin) with a tint; 9-slice when the sprite has borders

@@ -10,7 +10,7 @@ void ScreenDrawList::BeginFrame() {
 bool ScreenDrawList::EndFrame() {
     _open = false;
     if (!_stale && _commands == _shown) return false;
-    Replay();
+    Replay(_commands);
     _device.Present();
     _stale = false;
     std::swap(_commands, _shown);
@@ -18,10 +18,15 @@ bool ScreenDrawList::EndFrame() {
     return true;
 }
 
-void ScreenDrawList::Replay() {
+void ScreenDrawList::RedrawShown() {
+    Replay(_shown);
+    _device.Present();
+}
+
+void ScreenDrawList::Replay(const std::vector<Command>& commands) {
     Texture* target = _target;
     _device.SetRenderTarget(nullptr);
-    for (const Command& c : _commands) {
+    for (const Command& c : commands) {
         switch (c.kind) {
         case Command::Kind::Clear:
             _device.Clear(c.color);

@@ -22,6 +22,9 @@ public:
     bool EndFrame();
     // The screen no longer shows the last frame (resized, exposed, drawn on outside a frame).
     void Invalidate() { _stale = true; }
+    // Draws the frame shown again straight to the device and presents it: the drawing alone,
+    // without the walk over the scene (benchmarks).
+    void RedrawShown();
 
     [[nodiscard]] Vec2i OutputSize() const override { return _device.OutputSize(); }
     std::shared_ptr<Texture> CreateTexture(const Bitmap& image) override { return _device.CreateTexture(image); }
@@ -55,7 +58,7 @@ private:
     [[nodiscard]] bool Recording() const { return _open && !_target; }
     // Drawing passes through now: what it changes is marked.
     void Touched();
-    void Replay();
+    void Replay(const std::vector<Command>& commands);
 
     IRenderDevice& _device;
     Texture* _target = nullptr; // current render target, null for the screen
