@@ -68,6 +68,7 @@ std::unique_ptr<engine::Engine> StartEngine(const std::filesystem::path& data) {
     o.assetsRoot = BV_ASSET_DIR;
     o.dataFolder = data.string();
     o.logFile = (data / "log.txt").string(); // lines cost what they cost in a logged run
+    o.developmentBuild = false;              // as shipped: editor-only lines are not written
     std::string error;
     auto e = app::CreateDesktopEngine(o, error);
     if (!e) {

@@ -298,7 +298,7 @@ void GameDressUp::ToggleItemEquippedState(EquippableItem* item, bool needSave) {
     Doll* doll = ActiveDoll();
     if (!item || !doll) return;
     if (doll->HasItemEquipped(item)) {
-        Log::Info("Item Already exist");
+        Log::Editor("Item Already exist");
         if (CanUnequipItemWithoutReplacement(item)) {
             doll->UnequipItem(item, needSave);
             if (colorButton) colorButton->SetActive(false);
@@ -373,11 +373,11 @@ void GameDressUp::UnlockNewItems() {
             }
             if (i < static_cast<int>(newItems.size()) && newItems[static_cast<size_t>(i)])
                 newItems[static_cast<size_t>(i)]->sprite = item->iconSprite;
-            Log::Info("Group = " + group->GetObject()->Name() + "Item = " + item->GetObject()->Name());
+            Log::Editor("Group = " + group->GetObject()->Name() + "Item = " + item->GetObject()->Name());
             break;
         }
     }
-    Log::Info("3");
+    Log::Editor("3");
     PlayerPrefs::SetInt(keys::new_item_unlock, 0);
 }
 
