@@ -1,6 +1,7 @@
 // A frame's screen drawing is carried out only when it differs from the frame shown.
 #include "engine/assets/Sprite.h"
 #include "engine/core/Object.h"
+#include "engine/platform/HeadlessWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenDrawList.h"
@@ -130,6 +131,41 @@ TEST_F(StillScreen, IsNotDrawnAgainAndStillReadsBackWhatItShows) {
     Frames(1);
     EXPECT_TRUE(renderer.LastFrameChanged());
     EXPECT_NE(renderer.CaptureScreen().rgba, first.rgba);
+}
+
+TEST_F(StillScreen, NothingIsDrawnWhileHiddenOrInTheBackgroundAndAllOfItAfter) {
+    Platform platform = enginetest::HeadlessPlatform(64, 64);
+    auto window = std::make_unique<HeadlessWindow>(Vec2i{64, 64});
+    HeadlessWindow* events = window.get();
+    platform.window = std::move(window);
+    StartEngine(std::move(platform));
+    Object::Create("Camera")->AddComponent<Camera>()->orthographicSize = 0.32f;
+    Object* square = Object::Create("Square");
+    auto red = std::make_shared<Bitmap>(8, 8);
+    for (size_t i = 0; i < red->rgba.size(); i += 4) red->rgba[i] = red->rgba[i + 3] = 255;
+    square->AddComponent<SpriteRenderer>()->sprite = Sprite::FromImage("sq", red);
+    Renderer& renderer = engineInstance->GetRenderer();
+    const struct {
+        RawEvent::Type away, back;
+    } cases[] = {{RawEvent::Type::Hidden, RawEvent::Type::Shown}, {RawEvent::Type::Paused, RawEvent::Type::Resumed}};
+    float x = 0;
+    for (const auto& c : cases) {
+        Frames(1);
+        const Bitmap shown = renderer.CaptureScreen();
+        RawEvent e;
+        e.type = c.away;
+        events->Inject(e);
+        square->localPosition = {x += 0.05f, 0, 0};
+        Frames(2);
+        EXPECT_FALSE(engineInstance->Visible());
+        EXPECT_EQ(renderer.CaptureScreen().rgba, shown.rgba) << "moved while away, not drawn";
+        e.type = c.back;
+        events->Inject(e);
+        Frames(1);
+        EXPECT_TRUE(engineInstance->Visible());
+        EXPECT_TRUE(renderer.LastFrameChanged());
+        EXPECT_NE(renderer.CaptureScreen().rgba, shown.rgba);
+    }
 }
 
 } // namespace
