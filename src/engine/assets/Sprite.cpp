@@ -4,8 +4,15 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
+
+namespace {
+constexpr size_t kTrimBytes = 1u << 20;
+} // namespace
 
 bool SpritePage::LoadPixels() {
     if (_pixels) return true;
@@ -31,10 +38,15 @@ Texture* SpritePage::TextureFor(IRenderDevice& device) {
     _device = &device;
     // The texture holds the picture now; a page that is alpha-tested keeps the alpha.
     if (_texture && _load) {
+        const size_t freed = _pixels->rgba.size();
         if (_alphaTested)
             KeepAlphaOnly();
         else
             _pixels.reset();
+#if defined(__GLIBC__)
+        // A picture of megabytes otherwise stays in the C heap as free memory.
+        if (freed >= kTrimBytes) malloc_trim(0);
+#endif
     }
     return _texture.get();
 }

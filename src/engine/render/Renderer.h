@@ -64,7 +64,7 @@ private:
     IRenderDevice* _device;                // the list, or null without a device
     bool _lastFrameChanged = false;
     double _lastRelease = 0;
-    static constexpr float kIdleTextureSeconds = 5;
+    static constexpr float kIdleTextureSeconds = 3;
     IFontEngine* _fonts;
     IImageCodec* _images;
     Resources& _resources;
