@@ -5,7 +5,7 @@ set -euo pipefail
 BUILD="${1:-build/default}"
 status=0
 for b in "$BUILD"/bench/*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue # the folder also holds build folders
   [ "$(basename "$b")" = bench_game ] && continue
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2 || status=1
