@@ -137,7 +137,10 @@ bool Resources::DecodeImageFile(const std::string& path, Bitmap& out, std::strin
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
-    if (auto it = _sprites.find(name); it != _sprites.end()) return it->second;
+    if (auto it = _sprites.find(name); it != _sprites.end()) {
+        if (_prefetch && it->second->page) it->second->page->Prefetch();
+        return it->second;
+    }
     LoadManifest();
     if (!_manifest || !_manifest->contains("sprites") || !(*_manifest)["sprites"].contains(name)) {
         Log::Error("Missing sprite '" + name + "'");
@@ -169,6 +172,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
         const auto& p = e.at("pivot");
         s->pivot = {p.at(0).get<float>(), p.at(1).get<float>()};
         s->pixelsPerUnit = e.value("pixelsPerUnit", 100.f);
+        if (_prefetch) page->Prefetch();
         if (e.contains("border"))
             for (int i = 0; i < 4; ++i) s->border[i] = e["border"].at(i).get<int>();
         _sprites[name] = s;

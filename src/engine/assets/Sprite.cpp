@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <chrono>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -14,12 +15,32 @@ namespace {
 constexpr size_t kTrimBytes = 1u << 20;
 } // namespace
 
+void SpritePage::Prefetch() {
+    if (!_load || _pixels || _texture || _failed || _pending.valid()) return;
+    _lastDrawn = Time::UnscaledTime(); // wanted now: not idle yet
+    _pending = std::async(std::launch::async, [load = _load] {
+        Decoded d;
+        d.pixels = std::make_shared<Bitmap>();
+        d.ok = load(*d.pixels, d.error) && !d.pixels->Empty();
+        return d;
+    });
+}
+
 bool SpritePage::LoadPixels() {
     if (_pixels) return true;
     if (!_load || _failed) return false;
     auto pixels = std::make_shared<Bitmap>();
     std::string error;
-    if (!_load(*pixels, error) || pixels->Empty()) {
+    bool ok = false;
+    if (_pending.valid()) {
+        Decoded d = _pending.get();
+        pixels = std::move(d.pixels);
+        error = std::move(d.error);
+        ok = d.ok;
+    } else {
+        ok = _load(*pixels, error) && !pixels->Empty();
+    }
+    if (!ok) {
         _failed = true; // said once; the sprites stay blank
         Log::Error("Picture '" + _file + "' can't be loaded" + (error.empty() ? "" : ": " + error));
         return false;
@@ -63,7 +84,17 @@ void SpritePage::KeepAlphaOnly() {
 }
 
 bool SpritePage::ReleaseTextureIfIdle(double before) {
-    if (!_texture || !_load || _lastDrawn >= before) return false;
+    if (!_load || _lastDrawn >= before) return false;
+    // Prefetched for something never shown.
+    if (!_texture && _pending.valid() && _pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        _pending = {};
+        return true;
+    }
+    if (!_texture && _pixels && !_alphaTested) {
+        _pixels.reset();
+        return true;
+    }
+    if (!_texture) return false;
     _texture.reset();
     _device = nullptr;
     _alpha = {};

@@ -7,6 +7,7 @@
 #include "engine/platform/RenderDevice.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,18 +31,28 @@ public:
     [[nodiscard]] const std::string& File() const { return _file; }
     // The texture on `device`, made on first use; null when the picture can't be loaded.
     Texture* TextureFor(IRenderDevice& device);
+    // Starts decoding the picture on a worker, to be ready when it is first drawn (a scene being
+    // built asks for the pictures it will show). Nothing when it is decoded or drawn already.
+    void Prefetch();
     // Alpha (0..255) at page pixel (x, y); 0 outside or when the picture can't be loaded.
     [[nodiscard]] uint8_t AlphaAt(int x, int y);
     // The decoded pixels are held now (freed once uploaded when the page has a loader).
     [[nodiscard]] bool HoldsPixels() const { return _pixels != nullptr; }
     [[nodiscard]] bool HoldsTexture() const { return _texture != nullptr; }
-    // Frees the texture of a page with a loader that has not been drawn since `before` (seconds of
-    // unscaled time); it is decoded again when next drawn. True when it went.
+    // Frees the texture (or the prefetched pixels) of a page with a loader that has not been drawn
+    // since `before` (seconds of unscaled time); it is decoded again when next drawn. True when it
+    // went.
     bool ReleaseTextureIfIdle(double before);
 
 private:
     bool LoadPixels();
     void KeepAlphaOnly();
+    struct Decoded {
+        std::shared_ptr<Bitmap> pixels;
+        std::string error;
+        bool ok = false;
+    };
+    std::future<Decoded> _pending; // a prefetch on its way
     std::string _file;
     Loader _load;
     std::shared_ptr<Bitmap> _pixels;

@@ -16,6 +16,17 @@ struct BuiltScene {
     std::unique_ptr<Scene> scene;
 };
 
+namespace {
+// The pictures of a scene being built decode on workers meanwhile.
+struct PrefetchWhileBuilding {
+    explicit PrefetchWhileBuilding(Resources& r) : resources(r) { resources.SetPrefetch(true); }
+    ~PrefetchWhileBuilding() { resources.SetPrefetch(false); }
+    PrefetchWhileBuilding(const PrefetchWhileBuilding&) = delete;
+    PrefetchWhileBuilding& operator=(const PrefetchWhileBuilding&) = delete;
+    Resources& resources;
+};
+} // namespace
+
 SceneManager::SceneManager(Resources& resources, World& world) : _resources(resources), _world(world) {}
 SceneManager::~SceneManager() {
     if (_async && _async->_document.valid()) _async->_document.wait();
@@ -76,6 +87,7 @@ void SceneManager::ProcessPending() {
         try {
             Json doc = op._document.get();
             auto scene = std::make_unique<Scene>(op._name);
+            const PrefetchWhileBuilding prefetch(_resources);
             for (auto& r : BuildSceneObjects(doc, file, _resources)) scene->AddRoot(std::move(r)); // not live yet
             op._built = std::make_shared<BuiltScene>(BuiltScene{std::move(scene)});
         } catch (const LoadError& e) {
@@ -101,6 +113,7 @@ void SceneManager::ProcessPending() {
 bool SceneManager::Activate(const std::string& name, const Json& document) {
     const std::string file = "scenes/" + name + ".json";
     try {
+        const PrefetchWhileBuilding prefetch(_resources);
         auto roots = BuildSceneObjects(document, file, _resources);
         auto scene = std::make_unique<Scene>(name);
         for (auto& r : roots) scene->AddRoot(std::move(r)); // not live yet: nothing runs

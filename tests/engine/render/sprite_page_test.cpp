@@ -2,7 +2,9 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/Time.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace engine;
 
@@ -28,11 +30,13 @@ public:
 
 // 4x2: alpha 0, 60, 120, 180 on the top row, 255 below; or opaque everywhere.
 struct Loaded {
-    int decodes = 0;
+    std::atomic<int> decodes{0};
+    std::thread::id decodedOn;
     bool opaque = false, fails = false;
     SpritePage::Loader Loader() {
         return [this](Bitmap& out, std::string& error) {
             ++decodes;
+            decodedOn = std::this_thread::get_id();
             if (fails) return error = "broken", false;
             out = Bitmap(4, 2);
             for (int x = 0; x < 4; ++x) {
@@ -117,6 +121,32 @@ TEST(SpritePage, APictureMadeAtRunTimeKeepsItsPixels) {
     EXPECT_TRUE(sprite->page->HoldsPixels());
     EXPECT_FALSE(sprite->page->ReleaseTextureIfIdle(Time::UnscaledTime() + 100));
     EXPECT_EQ(sprite->AlphaAt(2, 0), 77);
+}
+
+TEST(SpritePage, APrefetchDecodesOnAWorkerForTheFirstDrawOrGoesWhenNeverDrawn) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "never drawn");
+        NullDevice device;
+        Loaded l;
+        SpritePage page("p.png", l.Loader());
+        page.Prefetch();
+        page.Prefetch(); // once is enough
+        const double asked = Time::UnscaledTime();
+        if (drawn) {
+            ASSERT_NE(page.TextureFor(device), nullptr);
+            EXPECT_NE(l.decodedOn, std::this_thread::get_id());
+            EXPECT_FALSE(page.ReleaseTextureIfIdle(asked)) << "just drawn";
+        } else {
+            bool released = false;
+            for (int i = 0; i < 100 && !released; ++i) { // once the worker is done
+                released = page.ReleaseTextureIfIdle(asked + 1);
+                if (!released) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_TRUE(released);
+            EXPECT_EQ(page.AlphaAt(2, 0), 120) << "decoded again when needed";
+        }
+        EXPECT_EQ(l.decodes, drawn ? 1 : 2);
+    }
 }
 
 } // namespace
