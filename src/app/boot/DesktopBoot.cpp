@@ -23,6 +23,9 @@
 #include <filesystem>
 #include <optional>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace app {
 
@@ -42,6 +45,11 @@ std::string DefaultAssetsRoot(const char* argv0) {
 }
 
 std::unique_ptr<engine::Engine> CreateDesktopEngine(const BootOptions& options, std::string& error) {
+#if defined(__GLIBC__)
+    // Pictures are megabytes each and come and go with the screens: a fixed threshold keeps them
+    // in their own mappings, so a freed one goes back to the system instead of staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile)) {
         error = "can't write the log file " + options.logFile;
         return nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/FontEngine.h"
 #include "engine/platform/Image.h"
@@ -114,22 +115,32 @@ void Resources::LoadManifest() {
     }
 }
 
-bool Resources::DecodeImageFile(const std::string& path, Bitmap& out, std::string& error) const {
-    if (!_images) {
+namespace {
+bool DecodeFile(IImageCodec* codec, const std::string& path, Bitmap& out, std::string& error) {
+    if (!codec) {
         error = "no image codec";
         return false;
     }
-    auto bytes = ReadFile(path);
-    if (!bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> data(in ? static_cast<size_t>(in.tellg()) : 0);
+    if (!in || !in.seekg(0) ||
+        !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
         error = "can't read " + path;
         return false;
     }
-    std::vector<uint8_t> data(bytes->begin(), bytes->end());
-    return _images->Decode(data, out, error);
+    return codec->Decode(data, out, error);
+}
+} // namespace
+
+bool Resources::DecodeImageFile(const std::string& path, Bitmap& out, std::string& error) const {
+    return DecodeFile(_images, path, out, error);
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
-    if (auto it = _sprites.find(name); it != _sprites.end()) return it->second;
+    if (auto it = _sprites.find(name); it != _sprites.end()) {
+        if (_prefetch && it->second->page) it->second->page->Prefetch();
+        return it->second;
+    }
     LoadManifest();
     if (!_manifest || !_manifest->contains("sprites") || !(*_manifest)["sprites"].contains(name)) {
         Log::Error("Missing sprite '" + name + "'");
@@ -143,14 +154,14 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
             page = it->second;
         } else {
             const std::string path = Locate(file);
-            auto pixels = std::make_shared<Bitmap>();
-            std::string error;
-            if (path.empty() || !DecodeImageFile(path, *pixels, error)) {
-                Log::Error("Sprite '" + name + "': picture '" + file + "' can't be loaded" +
-                           (error.empty() ? "" : ": " + error));
+            if (path.empty()) {
+                Log::Error("Sprite '" + name + "': picture '" + file + "' can't be loaded: no such file");
                 return nullptr;
             }
-            page = std::make_shared<SpritePage>(file, pixels);
+            // Decoded when first drawn or alpha-tested.
+            page = std::make_shared<SpritePage>(file, [codec = _images, path](Bitmap& out, std::string& error) {
+                return DecodeFile(codec, path, out, error);
+            });
             _pages[file] = page;
         }
         auto s = std::make_shared<Sprite>();
@@ -161,6 +172,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& name) {
         const auto& p = e.at("pivot");
         s->pivot = {p.at(0).get<float>(), p.at(1).get<float>()};
         s->pixelsPerUnit = e.value("pixelsPerUnit", 100.f);
+        if (_prefetch) page->Prefetch();
         if (e.contains("border"))
             for (int i = 0; i < 4; ++i) s->border[i] = e["border"].at(i).get<int>();
         _sprites[name] = s;
@@ -234,6 +246,13 @@ int Resources::UnloadUnusedAssets() {
     dropped += static_cast<int>(std::erase_if(_pages, [](const auto& e) { return e.second.use_count() == 1; }));
     dropped += static_cast<int>(std::erase_if(_audioClips, [](const auto& e) { return e.second.use_count() == 1; }));
     return dropped;
+}
+
+int Resources::ReleaseIdleTextures(float seconds) {
+    const double before = Time::UnscaledTime() - seconds;
+    int released = 0;
+    for (auto& [file, page] : _pages) released += page->ReleaseTextureIfIdle(before) ? 1 : 0;
+    return released;
 }
 
 void Resources::ClearCaches() {

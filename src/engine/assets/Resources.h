@@ -58,11 +58,18 @@ public:
     std::shared_ptr<AudioClip> FindAudio(const std::string& name) override;
     Object* FindTemplate(const std::string& name) override;
 
+    // While on, every sprite asked for starts decoding its picture on a worker (a scene being built:
+    // what it shows is ready when it is first drawn).
+    void SetPrefetch(bool on) { _prefetch = on; }
+
     // Drops cached templates and sprites (tests that change the overlay).
     void ClearCaches();
     // Drops the cached sprites, pages and sounds that nothing outside the cache holds; they load
     // again on the next request. Templates stay. Returns how many entries went.
     int UnloadUnusedAssets();
+    // Frees the textures of packaged pictures not drawn in the last `seconds` of unscaled time;
+    // they are decoded again when next drawn. Returns how many went.
+    int ReleaseIdleTextures(float seconds);
 
 private:
     void LoadManifest();
@@ -72,6 +79,7 @@ private:
     IAudioDevice* _audio = nullptr;
     IFontEngine* _fonts = nullptr;
     bool _manifestLoaded = false;
+    bool _prefetch = false;
     Json* _manifest = nullptr;
     std::map<std::string, std::shared_ptr<SpritePage>> _pages;
     std::map<std::string, std::shared_ptr<Sprite>> _sprites;

@@ -106,10 +106,23 @@ void Engine::HandleSystemEvents(const std::vector<RawEvent>& events) {
             const bool paused = e.type == RawEvent::Type::Paused;
             // Nothing a child did may be lost if the app is never brought back.
             if (paused && _platform.store) _platform.store->Flush();
+            _paused = paused;
+            if (!paused) _renderer->InvalidateScreen();
             _onPause.Raise(paused);
             if (paused && _platform.store) _platform.store->Flush();
             break;
         }
+        case RawEvent::Type::Hidden:
+            _visible = false;
+            break;
+        case RawEvent::Type::Shown:
+            _visible = true;
+            _renderer->InvalidateScreen();
+            break;
+        case RawEvent::Type::Resized:
+        case RawEvent::Type::Exposed:
+            _renderer->InvalidateScreen();
+            break;
         default:
             break;
         }
@@ -135,12 +148,14 @@ void Engine::Step(float dt) {
     _world->FlushDestroyed();
     _scenes->ProcessPending();
 
-    _renderer->DrawFrame(*_world);
+    const bool draw = _drawing && Visible();
+    if (draw) _renderer->DrawFrame(*_world);
     // What a click changed is on screen from now: a press made before it was made on the old screen.
     if (_events->TakeClicked()) _input.IgnorePressesMadeBefore(SteadySeconds());
     if (_platform.store) _platform.store->EndFrame();
 
-    _mainQueue->Drain();
+    const size_t posted = _mainQueue->Drain();
+    _lastFrameStill = events.empty() && posted == 0 && !(draw && _renderer->LastFrameChanged());
 }
 
 namespace {
@@ -154,12 +169,20 @@ void Engine::RequestQuitFromAnyThread() { g_quitRequested.store(true, std::memor
 void Engine::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    int stillFrames = 0;
     while (!_quit && !g_quitRequested.load(std::memory_order_relaxed)) {
         const auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         dt = std::min(dt, 0.1f); // a stall (window drag, breakpoint) is not a time jump
         Step(dt);
+        stillFrames = _lastFrameStill ? stillFrames + 1 : 0;
+        // A still screen (for half a second) steps ten times a second, at once again on input;
+        // time and routines go on at that rate and the first change brings full speed back.
+        if (stillFrames > 30 && _platform.window) {
+            _platform.window->WaitForEvent(100);
+            continue;
+        }
         // The renderer waits for vsync where it can; otherwise cap near 60 frames per second.
         const auto spent = Clock::now() - now;
         if (spent < std::chrono::milliseconds(15)) std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);

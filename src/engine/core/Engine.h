@@ -115,6 +115,14 @@ public:
     [[nodiscard]] Signal<>& OnQuit() { return _onQuit; }
 
     [[nodiscard]] bool HasFocus() const { return _focused; }
+    // Frames are drawn unless this is off; everything else still steps. The autoplay tool turns it
+    // off and draws only the frames it shoots.
+    void SetDrawing(bool on) { _drawing = on; }
+    [[nodiscard]] bool Drawing() const { return _drawing; }
+    // Nothing is drawn while the window is hidden or the app is in the background.
+    [[nodiscard]] bool Visible() const { return _visible && !_paused; }
+    // The last frame had no input, drew nothing new and left no posted work: a still screen.
+    [[nodiscard]] bool LastFrameStill() const { return _lastFrameStill; }
     // Different for every engine made in this process: state kept in statics for one engine (the
     // global sound pause) tells a later engine apart, even one at the same address.
     [[nodiscard]] uint64_t Serial() const { return _serial; }
@@ -135,6 +143,10 @@ private:
     Vec2i _headlessSize{1080, 1920};
     bool _quit = false;
     bool _focused = true;
+    bool _drawing = true;
+    bool _visible = true;
+    bool _paused = false;
+    bool _lastFrameStill = false;
     std::shared_ptr<MainThreadQueue> _mainQueue = std::make_shared<MainThreadQueue>();
     Signal<bool> _onFocus;
     Signal<bool> _onPause;

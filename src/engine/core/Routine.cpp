@@ -216,14 +216,17 @@ void RoutineScheduler::Tick(uint64_t frame, double scaledTime, double realTime) 
 }
 
 void RoutineScheduler::Collect() {
+    // A frame's destruction runs the destructors of what it holds, which may stop or start routines
+    // and so come back here: the ended states leave the list first and their frames go after it.
     auto& v = _impl->routines;
-    for (auto& r : v) {
-        if ((r->stopped || r->finished) && !r->running && r->root) {
-            r->root.destroy(); // destroys awaited child frames through their owning Routine objects
-            r->root = {};
-        }
+    std::vector<std::unique_ptr<RoutineState>> ended;
+    for (auto& r : v)
+        if ((r->stopped || r->finished) && !r->running && r->root) ended.push_back(std::move(r));
+    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& r) { return !r || !r->root; }), v.end());
+    for (auto& r : ended) {
+        r->root.destroy(); // destroys awaited child frames through their owning Routine objects
+        r->root = {};
     }
-    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& r) { return !r->root; }), v.end());
 }
 
 } // namespace engine

@@ -12,6 +12,21 @@
 
 namespace engine {
 
+struct BuiltScene {
+    std::unique_ptr<Scene> scene;
+};
+
+namespace {
+// The pictures of a scene being built decode on workers meanwhile.
+struct PrefetchWhileBuilding {
+    explicit PrefetchWhileBuilding(Resources& r) : resources(r) { resources.SetPrefetch(true); }
+    ~PrefetchWhileBuilding() { resources.SetPrefetch(false); }
+    PrefetchWhileBuilding(const PrefetchWhileBuilding&) = delete;
+    PrefetchWhileBuilding& operator=(const PrefetchWhileBuilding&) = delete;
+    Resources& resources;
+};
+} // namespace
+
 SceneManager::SceneManager(Resources& resources, World& world) : _resources(resources), _world(world) {}
 SceneManager::~SceneManager() {
     if (_async && _async->_document.valid()) _async->_document.wait();
@@ -64,17 +79,33 @@ void SceneManager::ProcessPending() {
     }
     if (!_async) return;
     AsyncOperation& op = *_async;
-    if (!op._parsed && op._document.wait_for(std::chrono::seconds(0)) == std::future_status::ready) op._parsed = true;
+    if (!op._parsed && _waitForBackground && op.allowSceneActivation) op._document.wait();
+    if (!op._parsed && op._document.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        op._parsed = true;
+        // Built now, while the loader still shows: activation then costs only the wake-up.
+        const std::string file = "scenes/" + op._name + ".json";
+        try {
+            Json doc = op._document.get();
+            auto scene = std::make_unique<Scene>(op._name);
+            const PrefetchWhileBuilding prefetch(_resources);
+            for (auto& r : BuildSceneObjects(doc, file, _resources)) scene->AddRoot(std::move(r)); // not live yet
+            op._built = std::make_shared<BuiltScene>(BuiltScene{std::move(scene)});
+        } catch (const LoadError& e) {
+            op._error = e.what();
+        } catch (const std::exception& e) {
+            op._error = file + ": " + e.what();
+        }
+    }
     if (!op._parsed || !op.allowSceneActivation) return;
     auto keep = _async;
     _async.reset();
-    try {
-        Json doc = op._document.get();
-        Activate(op._name, doc);
-    } catch (const LoadError& e) {
-        ShowError(e.what());
-    } catch (const std::exception& e) {
-        ShowError(std::string("scenes/") + op._name + ".json: " + e.what());
+    if (!op._built) {
+        ShowError(op._error);
+    } else {
+        _world.SetActiveScene(std::move(op._built->scene));
+        op._built.reset();
+        Log::Info("Scene '" + op._name + "' loaded");
+        _loaded.Raise(op._name);
     }
     op._done = true;
 }
@@ -82,6 +113,7 @@ void SceneManager::ProcessPending() {
 bool SceneManager::Activate(const std::string& name, const Json& document) {
     const std::string file = "scenes/" + name + ".json";
     try {
+        const PrefetchWhileBuilding prefetch(_resources);
         auto roots = BuildSceneObjects(document, file, _resources);
         auto scene = std::make_unique<Scene>(name);
         for (auto& r : roots) scene->AddRoot(std::move(r)); // not live yet: nothing runs

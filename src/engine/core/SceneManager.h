@@ -1,7 +1,8 @@
 #pragma once
 // Loads scenes by name from scenes/<name>.json. Every load replaces the active scene at the end of
-// the frame. A background load reads and parses the file on a worker and builds the scene on the
-// main thread once activation is allowed.
+// the frame. A background load reads and parses the file on a worker and builds the scene's objects
+// on the main thread as soon as the file is parsed (nothing of it runs yet); the scene becomes
+// active once activation is allowed, so that frame only wakes it.
 #include "engine/core/Reflection.h"
 #include "engine/core/Signal.h"
 
@@ -16,6 +17,7 @@ namespace engine {
 class Resources;
 class World;
 class Scene;
+struct BuiltScene;
 
 class AsyncOperation {
 public:
@@ -30,6 +32,7 @@ private:
     friend class SceneManager;
     std::string _name;
     std::future<Json> _document;
+    std::shared_ptr<BuiltScene> _built; // objects made, not live
     std::string _error;
     bool _parsed = false;
     bool _done = false;
@@ -57,6 +60,10 @@ public:
     // Raised after a scene became active (its name).
     [[nodiscard]] Signal<const std::string&>& OnSceneLoaded() { return _loaded; }
     [[nodiscard]] const std::string& LastError() const { return _lastError; }
+    // Frames that outrun the clock (the autoplay tool draws few of them) would finish a background
+    // load at a frame that depends on the machine; with this on, a load whose activation is
+    // allowed waits for its worker, so that a run plays the same every time.
+    void SetWaitForBackgroundLoads(bool on) { _waitForBackground = on; }
 
 private:
     bool Activate(const std::string& name, const Json& document);
@@ -68,6 +75,7 @@ private:
     std::function<std::unique_ptr<Scene>(const std::string&)> _errorFactory;
     Signal<const std::string&> _loaded;
     std::string _lastError;
+    bool _waitForBackground = false;
 };
 
 } // namespace engine

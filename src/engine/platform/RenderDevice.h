@@ -4,6 +4,8 @@
 #include "engine/core/Math.h"
 #include "engine/platform/Image.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -11,9 +13,21 @@ namespace engine {
 
 class Texture {
 public:
+    Texture() : _content(NextContent()) {}
     virtual ~Texture() = default;
     [[nodiscard]] virtual int Width() const = 0;
     [[nodiscard]] virtual int Height() const = 0;
+    // Different for every texture made and every time one is drawn into, never reused: two
+    // frames drawing the same textures at the same contents the same way look the same.
+    [[nodiscard]] uint64_t Content() const { return _content; }
+    void MarkChanged() { _content = NextContent(); }
+
+private:
+    static uint64_t NextContent() {
+        static std::atomic<uint64_t> next{0};
+        return ++next;
+    }
+    uint64_t _content;
 };
 
 enum class BlendMode { Alpha, None };

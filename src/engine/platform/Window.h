@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -25,7 +26,10 @@ struct RawEvent {
         Paused,
         Resumed,
         Resized,
-        Wheel // mouse wheel or trackpad scroll at `position`
+        Wheel,  // mouse wheel or trackpad scroll at `position`
+        Hidden, // the window can't be seen (minimised, hidden): nothing is drawn
+        Shown,  // it can again
+        Exposed // the system lost what the window showed: the next frame is drawn whole
     };
     Type type = Type::Quit;
     int pointerId = 0; // 0 for the mouse, finger index for touches
@@ -49,6 +53,9 @@ public:
     virtual std::vector<RawEvent> PollEvents() = 0;
     [[nodiscard]] virtual Vec2i Size() const = 0;
     [[nodiscard]] virtual bool IsHeadless() const = 0;
+    // Waits up to `ms` milliseconds or until an event arrives, whichever comes first; the event
+    // stays for the next PollEvents.
+    virtual void WaitForEvent(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
 } // namespace engine

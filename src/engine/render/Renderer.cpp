@@ -1,32 +1,47 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/RenderDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenDrawList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
 Renderer::Renderer(IRenderDevice* device, IFontEngine* fonts, IImageCodec* images, Resources& resources)
-    : _device(device), _fonts(fonts), _images(images), _resources(resources),
-      _texts(std::make_unique<TextCache>(fonts, resources, device)) {}
+    : _list(device ? std::make_unique<ScreenDrawList>(*device) : nullptr), _device(_list.get()), _fonts(fonts),
+      _images(images), _resources(resources), _texts(std::make_unique<TextCache>(fonts, resources, device)) {}
 
 Renderer::~Renderer() { FinishCaptures(); }
 
 Vec2i Renderer::OutputSize() const { return _device ? _device->OutputSize() : Vec2i{0, 0}; }
 
+void Renderer::InvalidateScreen() {
+    if (_list) _list->Invalidate();
+}
+
+void Renderer::RedrawShownFrame() {
+    if (_list) _list->RedrawShown();
+}
+
 void Renderer::DrawFrame(World& world) {
     if (!_device) return;
+    _list->BeginFrame();
     auto cameras = world.FindObjectsOfType<Camera>();
     std::erase_if(cameras, [](Camera* c) { return !c->IsActiveAndEnabled(); });
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -46,8 +61,18 @@ void Renderer::DrawFrame(World& world) {
     }
     if (!cleared) _device->Clear(Color::Black());
     DrawCanvases(world, *this);
-    _device->Present();
+    _lastFrameChanged = _list->EndFrame();
     _texts->EndFrame();
+    // Pictures of screens left a while ago give their memory back (a phone has little).
+    if (const double now = Time::UnscaledTime(); now - _lastRelease >= 1) {
+        _lastRelease = now;
+        if (_resources.ReleaseIdleTextures(kIdleTextureSeconds) > 0) {
+#if defined(__GLIBC__)
+            // Freed pictures stay in the C heap otherwise; the frame's own scratch is reused.
+            malloc_trim(0);
+#endif
+        }
+    }
 }
 
 void Renderer::RenderCamera(Camera& camera, World& world) {

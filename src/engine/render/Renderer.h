@@ -22,18 +22,28 @@ class Camera;
 class RenderTexture;
 class Sprite;
 class TextCache;
+class ScreenDrawList;
 
 class Renderer {
 public:
     Renderer(IRenderDevice* device, IFontEngine* fonts, IImageCodec* images, Resources& resources);
     ~Renderer();
 
+    // The device to draw with; a frame's screen drawing through it is shown only when it changed.
     [[nodiscard]] IRenderDevice* Device() const { return _device; }
     [[nodiscard]] TextCache& Texts() { return *_texts; }
     [[nodiscard]] Vec2i OutputSize() const;
 
-    // The whole frame: cameras, canvases, present.
+    // The whole frame: cameras, canvases, present. Nothing is drawn or presented when the frame
+    // would be the same as the one shown.
     void DrawFrame(World& world);
+    // The last DrawFrame drew and presented (the frame differed from the one before).
+    [[nodiscard]] bool LastFrameChanged() const { return _lastFrameChanged; }
+    // The screen lost the last frame (resized, exposed): the next frame is drawn whole.
+    void InvalidateScreen();
+    // The frame shown drawn again straight to the device, without the walk over the scene
+    // (benchmarks: what the drawing alone costs).
+    void RedrawShownFrame();
     // One camera into its target (or the current output).
     void RenderCamera(Camera& camera, World& world);
     // Draws a sprite into a pixel rectangle (top-left origin) with a tint; 9-slice when the sprite has borders
@@ -50,7 +60,11 @@ public:
     void FinishCaptures();
 
 private:
-    IRenderDevice* _device;
+    std::unique_ptr<ScreenDrawList> _list; // over the platform's device
+    IRenderDevice* _device;                // the list, or null without a device
+    bool _lastFrameChanged = false;
+    double _lastRelease = 0;
+    static constexpr float kIdleTextureSeconds = 3;
     IFontEngine* _fonts;
     IImageCodec* _images;
     Resources& _resources;

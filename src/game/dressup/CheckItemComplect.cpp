@@ -51,7 +51,7 @@ void CheckItemComplect::OnDestroy() {
 
 void CheckItemComplect::Check(const std::string& tag) {
     const int couple = _context ? _context->current_couple_id : DressUpContext::kNoCouple;
-    Log::Info("In check current_couple_id " + std::to_string(couple));
+    Log::Editor("In check current_couple_id " + std::to_string(couple));
     const bool man = tag == "PlayerMan";
     const bool girl = tag == "PlayerGirl";
     if (man) {
@@ -105,8 +105,8 @@ void CheckItemComplect::Check(const std::string& tag) {
     const std::string girlNow = CreateStringItems(girlClothes);
     const std::string manSaved = PlayerPrefs::GetString(keys::ManItems(couple));
     const std::string girlSaved = PlayerPrefs::GetString(keys::GirlItems(couple));
-    Log::Info("ManItemsNow -> " + manNow + " In save " + manSaved + " GirlItemsNow " + girlNow + " In save " +
-              girlSaved);
+    Log::Editor("ManItemsNow -> " + manNow + " In save " + manSaved + " GirlItemsNow " + girlNow + " In save " +
+                girlSaved);
     Object* button = btnRate.Get();
     if (manNow == manSaved || girlNow == girlSaved) {
         if (button) button->SetActive(false);
@@ -120,7 +120,7 @@ void CheckItemComplect::MaxStarinRate() {
     if (!man_up || !girl_up) maxStar = 3;
     if (!man_midle || !girl_midle) maxStar = 2;
     if ((!man_bottom || !girl_bottom) && maxStar > 4) maxStar = 4;
-    Log::Info("Max star = " + std::to_string(maxStar));
+    Log::Editor("Max star = " + std::to_string(maxStar));
 }
 
 void CheckItemComplect::MaxStarWithcolor(const std::set<int>& spis) {

@@ -45,7 +45,7 @@ void ColorChange::ChooseColoredGroup(EquippableItem* coloredItem) {
     ShowButton();
     if (Slider* slider = m_SliderHue.Get()) slider->SetValue(0);
     item = coloredItem;
-    Log::Info("colorNumber " + std::to_string(coloredItem->colorNumber));
+    Log::Editor("colorNumber " + std::to_string(coloredItem->colorNumber));
     diaps[0] = {0, 0.054f, coloredItem->colorNumber};
     LoadColor();
 }
@@ -67,7 +67,7 @@ SpriteRenderer* ColorChange::GerSpriteRenderer(EquippableItem* displayedItem) {
 float ColorChange::ApplyStoredColor(SpriteRenderer& renderer, int coupleId, const RestoringDollState& store) {
     const std::string& name = renderer.GetObject()->Name();
     const float h = store.GetItemColorCount(name, coupleId);
-    Log::Info(name + " have color count is " + Number(h));
+    Log::Editor(name + " have color count is " + Number(h));
     if (h > 0.1f) renderer.color = Color::HSVToRGB(h, 1, 1);
     return h;
 }

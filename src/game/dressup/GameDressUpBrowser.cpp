@@ -305,7 +305,7 @@ void GameDressUp::ToggleItemEquippedState(EquippableItem* item, bool needSave) {
         PlaySound(worn ? sndTakeOff : sndWear);
     }
     if (worn) {
-        Log::Info("Item Already exist");
+        Log::Editor("Item Already exist");
         if (CanUnequipItemWithoutReplacement(item)) {
             doll->UnequipItem(item, needSave);
             if (colorButton) colorButton->SetActive(false);
@@ -393,11 +393,11 @@ void GameDressUp::UnlockNewItems() {
                 shown->GetObject()->SetActive(true);
                 ++shownBonus;
             }
-            Log::Info("Group = " + group->GetObject()->Name() + "Item = " + item->GetObject()->Name());
+            Log::Editor("Group = " + group->GetObject()->Name() + "Item = " + item->GetObject()->Name());
             break;
         }
     }
-    Log::Info("3");
+    Log::Editor("3");
     if (newItemsPanel && shownBonus > 0) newItemsPanel->SetActive(true);
     PlayerPrefs::SetInt(keys::new_item_unlock, 0);
 }

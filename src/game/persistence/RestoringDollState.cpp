@@ -70,7 +70,7 @@ void RestoringDollState::ClearTempSave() { tempSave.clear(); }
 
 void RestoringDollState::SaveEquipped(int coupleId, const std::vector<Item>& list) {
     const std::string listName = keys::OutfitList(coupleId);
-    Log::Info("Save with name " + listName);
+    Log::Editor("Save with name " + listName);
     SaveList<Item>(listName, list,
                    [](const std::string& key, const Item& item) { PlayerPrefs::SetString(key, item.full); });
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,10 +20,16 @@ namespace autoplay {
 
 using namespace engine;
 
-Runner::Runner(Engine& engine, std::string outDir) : _engine(engine), _out(std::move(outDir)) {}
+Runner::Runner(Engine& engine, std::string outDir) : _engine(engine), _out(std::move(outDir)) {
+    _engine.Scenes().SetWaitForBackgroundLoads(true);
+}
 
 void Runner::Frames(int n) {
-    for (int i = 0; i < n && !_engine.QuitRequested(); ++i) _engine.Step(kFrame);
+    for (int i = 0; i < n && !_engine.QuitRequested(); ++i) {
+        _engine.SetDrawing(_shotNext && i == n - 1);
+        _engine.Step(kFrame);
+    }
+    _engine.SetDrawing(true);
 }
 
 void Runner::Pointer(RawEvent::Type type, Vec2 at) {
@@ -189,9 +196,29 @@ bool Runner::Do(const Step& s, RunResult& r) {
     return true;
 }
 
+namespace {
+// A shot comes from `from` on before any step that runs a frame: the frame before it is drawn.
+bool ShotBeforeNextFrame(const std::vector<Step>& steps, size_t from) {
+    for (size_t i = from; i < steps.size(); ++i) {
+        switch (steps[i].kind) {
+        case Step::Kind::Shot:
+            return true;
+        case Step::Kind::ExpectActive:
+        case Step::Kind::ExpectInactive:
+            continue;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+} // namespace
+
 RunResult Runner::Run(const std::vector<Step>& steps) {
     RunResult r;
-    for (const Step& s : steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        _shotNext = ShotBeforeNextFrame(steps, i + 1);
         if (!Do(s, r)) return r;
         if (_engine.QuitRequested()) {
             r.quit = true;

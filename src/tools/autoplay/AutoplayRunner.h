@@ -1,5 +1,6 @@
 #pragma once
 // Plays an autoplay script against a running (headless) engine, one fixed 1/60 s frame at a time.
+// Only the frame before a shot is drawn: time, routines and input step every frame all the same.
 #include "tools/autoplay/AutoplayScript.h"
 
 #include <string>
@@ -40,6 +41,7 @@ private:
     std::string TapProblem(engine::Object& target, engine::Vec2 at) const;
     engine::Engine& _engine;
     std::string _out;
+    bool _shotNext = false; // the step being played is followed by a shot: draw its last frame
 };
 
 } // namespace autoplay

@@ -122,3 +122,43 @@ TEST_F(Routines, StopWithTheComponentsObjectOrByHandle) {
     Frames(1);
     EXPECT_EQ(World().Routines().Count(), 0u);
 }
+
+namespace {
+// Stops a routine when it is destroyed, as an adapter released by a routine's last reference does.
+struct StopsWhenDestroyed {
+    Host* host;
+    RoutineHandle other;
+    ~StopsWhenDestroyed() { host->StopRoutine(other); }
+};
+
+Routine HoldsUntilStopped(std::shared_ptr<StopsWhenDestroyed> held) {
+    for (;;) co_await NextFrame();
+}
+} // namespace
+
+// Destroying a stopped routine's frame may stop another routine (and so collect again) while the
+// first collection is still going: each frame is destroyed once and the list stays whole.
+TEST_F(Routines, AFrameWhoseDestructionStopsAnotherRoutineIsCollectedOnce) {
+    Host* h = MakeHost();
+    std::vector<RoutineHandle> others;
+    for (int i = 0; i < 8; ++i) others.push_back(h->StartRoutine(Forever(h)));
+    std::vector<RoutineHandle> holders;
+    for (int i = 0; i < 8; ++i) {
+        auto held = std::make_shared<StopsWhenDestroyed>(StopsWhenDestroyed{h, others[static_cast<size_t>(i)]});
+        holders.push_back(h->StartRoutine(HoldsUntilStopped(std::move(held))));
+    }
+    Frames(1);
+    for (auto handle : holders) h->StopRoutine(handle);
+    Frames(1);
+    for (auto handle : others) EXPECT_FALSE(World().Routines().IsRunning(handle));
+    EXPECT_EQ(World().Routines().Count(), 0u);
+    // All at once, as when the routines' component goes.
+    for (int i = 0; i < 8; ++i) {
+        const auto other = h->StartRoutine(Forever(h));
+        h->StartRoutine(HoldsUntilStopped(std::make_shared<StopsWhenDestroyed>(StopsWhenDestroyed{h, other})));
+    }
+    Frames(1);
+    Destroy(h->GetObject());
+    Frames(1);
+    EXPECT_EQ(World().Routines().Count(), 0u);
+}

@@ -1,3 +1,4 @@
+#include "engine/assets/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -116,6 +117,47 @@ TEST_F(SceneLoad, EveryBrokenFileFailsWithOneErrorNamingFileAndPlace) {
         const std::string& err = engineInstance->Scenes().LastError();
         EXPECT_NE(err.find(c.expect), std::string::npos) << c.name << ": " << err;
         EXPECT_TRUE(log.HasError("Scene load failed")) << c.name;
+    }
+}
+
+// A held load builds its objects while held; the frame that activates it only wakes them.
+TEST_F(SceneLoad, AHeldBackgroundLoadIsBuiltAheadAndItsErrorsShownAtActivation) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a scene naming a missing template", R"({"objects": [{"template": "nowhere"}]})", false},
+        {"a scene", R"({"objects": [{"template": "part"}]})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        assets.Write("templates/part.json", R"({"name": "Early"})");
+        assets.Write("scenes/Held.json", c.scene);
+        engineInstance.reset(); // a fresh engine each time: a failed load leaves the scene there
+        StartEngine();
+        engineInstance->GetResources().ClearCaches();
+        enginetest::LogCapture log;
+        auto op = SceneManager::LoadSceneAsync("Held");
+        op->allowSceneActivation = false;
+        for (int i = 0; i < 200 && op->Progress() < 0.9f; ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_FLOAT_EQ(op->Progress(), 0.9f);
+        // Already built: a template changed now is not what the scene shows.
+        assets.Write("templates/part.json", R"({"name": "Late"})");
+        engineInstance->GetResources().ClearCaches();
+        EXPECT_FALSE(log.HasError("Scene load failed"));
+        EXPECT_NE(SceneManager::ActiveSceneName(), "Held");
+        op->allowSceneActivation = true;
+        Frames(1);
+        EXPECT_TRUE(op->IsDone());
+        EXPECT_EQ(SceneManager::ActiveSceneName() == "Held", c.loads);
+        EXPECT_EQ(World().Find("/Early") != nullptr, c.loads);
+        EXPECT_EQ(World().Find("/Late"), nullptr);
+        EXPECT_EQ(log.HasError("Scene load failed"), !c.loads);
     }
 }
 

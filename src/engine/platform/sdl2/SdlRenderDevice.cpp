@@ -6,11 +6,19 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 namespace engine {
 namespace {
 
 constexpr const char* kName = "SdlRenderDevice - ";
+constexpr size_t kScratchBytes = 256 * 1024;
+// Scaled copies smaller than this are stretched as they are drawn; all kept copies stay under
+// the byte budget and go when not drawn for that many frames.
+constexpr float kMinScaledCopyPixels = 64 * 64;
+constexpr size_t kScaledCopyBytes = 32u << 20;
+constexpr uint64_t kScaledCopyFrames = 120;
 
 void LogSdlError(const char* what) { Log::Error(std::string(kName) + what + ": " + SDL_GetError()); }
 
@@ -126,6 +134,7 @@ bool SdlRenderDevice::Init(SDL_Renderer* renderer, std::string& error) {
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
         if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) _textureFormat = SDL_PIXELFORMAT_ARGB8888;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return true;
 }
 
@@ -138,6 +147,7 @@ SDL_Texture* SdlRenderDevice::MakeScreen(int width, int height, std::string& err
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    _scaled.clear();
     if (_state && _state->renderer) {
         // SDL leaks a little when a renderer goes while a texture is its target.
         SDL_SetRenderTarget(_state->renderer, nullptr);
@@ -205,10 +215,19 @@ std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(const Bitmap& image) {
     if (_textureFormat == SDL_PIXELFORMAT_RGBA32) {
         result = SDL_UpdateTexture(texture, nullptr, image.rgba.data(), pitch);
     } else {
-        _scratch.resize(image.rgba.size());
-        result = SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch,
-                                   _textureFormat, _scratch.data(), pitch);
-        if (result == 0) result = SDL_UpdateTexture(texture, nullptr, _scratch.data(), pitch);
+        // A band of rows at a time: a whole converted copy of a big atlas would double its
+        // memory while it is uploaded.
+        const int rows = std::max(1, std::min(image.height, static_cast<int>(kScratchBytes / pitch)));
+        _scratch.resize(static_cast<size_t>(rows) * pitch);
+        result = 0;
+        for (int y = 0; y < image.height && result == 0; y += rows) {
+            const int n = std::min(rows, image.height - y);
+            result = SDL_ConvertPixels(image.width, n, SDL_PIXELFORMAT_RGBA32,
+                                       image.rgba.data() + static_cast<size_t>(y) * pitch, pitch, _textureFormat,
+                                       _scratch.data(), pitch);
+            const SDL_Rect band{0, y, image.width, n};
+            if (result == 0) result = SDL_UpdateTexture(texture, &band, _scratch.data(), pitch);
+        }
     }
     if (result != 0) {
         LogSdlError("cannot upload a texture");
@@ -290,15 +309,138 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, RectI src, RectF dst, 
         tex._blendMode = blend;
     }
 
-    const SDL_Rect s{src.x, src.y, src.w, src.h};
-    if (angleDeg == 0 && !flipX && !flipY) {
-        // The plain copy: the software renderer blits it without the rotation machinery.
-        SDL_RenderCopyF(_state->renderer, tex._texture, &s, &d);
+    SDL_Rect s{src.x, src.y, src.w, src.h};
+    SDL_FRect drawn = d;
+    if (angleDeg == 0 && !flipX && !flipY && (d.w != static_cast<float>(s.w) || d.h != static_cast<float>(s.h))) {
+        // A scaled copy. Inside the target but across the clip, SDL clips it in proportion before
+        // it stretches: left to SDL. Across the target's edge, SDL stretches it whole and then
+        // clips: a kept copy does the same at the cost of a blit, and only a copy too big to keep
+        // (a close-up's backdrop) is narrowed to its visible part.
+        const Vec2i size = OutputSize();
+        const bool insideTarget =
+            d.x >= 0 && d.y >= 0 && d.x + d.w <= static_cast<float>(size.x) && d.y + d.h <= static_cast<float>(size.y);
+        const RectI& c = _state->clip;
+        const bool insideClip = !_state->clipOn || (d.x >= static_cast<float>(c.x) && d.y >= static_cast<float>(c.y) &&
+                                                    d.x + d.w <= static_cast<float>(c.x + c.w) &&
+                                                    d.y + d.h <= static_cast<float>(c.y + c.h));
+        const bool keepable = _software && !tex._renderTarget && d.w * d.h >= kMinScaledCopyPixels &&
+                              static_cast<size_t>(d.w * d.h) * 4 <= kScaledCopyBytes / 2;
+        if (!(insideTarget && !insideClip) && !keepable && !CropToVisible(s, drawn, false, false)) return;
+        const bool keep = _software && !tex._renderTarget && drawn.w * drawn.h >= kMinScaledCopyPixels &&
+                          !(insideTarget && !insideClip);
+        if (keep)
+            if (const SdlTexture* copy = ScaledCopy(tex, s, static_cast<int>(drawn.w), static_cast<int>(drawn.h))) {
+                if (modulation != copy->_modulation) {
+                    SDL_SetTextureColorMod(copy->_texture, r, g, b);
+                    SDL_SetTextureAlphaMod(copy->_texture, a);
+                    copy->_modulation = modulation;
+                }
+                if (blend != copy->_blendMode) {
+                    SDL_SetTextureBlendMode(copy->_texture, static_cast<SDL_BlendMode>(blend));
+                    copy->_blendMode = blend;
+                }
+                const SDL_Rect whole{0, 0, copy->_width, copy->_height};
+                SDL_RenderCopyF(_state->renderer, copy->_texture, &whole, &drawn);
+                return;
+            }
+        SDL_RenderCopyF(_state->renderer, tex._texture, &s, &drawn);
         return;
     }
-    const SDL_FPoint center{dst.x + pivot.x - d.x, dst.y + pivot.y - d.y};
+    if (angleDeg == 0 && !CropToVisible(s, drawn, flipX, flipY)) return;
+    if (angleDeg == 0 && !flipX && !flipY) {
+        // The plain copy: the software renderer blits it without the rotation machinery.
+        SDL_RenderCopyF(_state->renderer, tex._texture, &s, &drawn);
+        return;
+    }
+    const SDL_FPoint center{dst.x + pivot.x - drawn.x, dst.y + pivot.y - drawn.y};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(_state->renderer, tex._texture, &s, &d, angleDeg, &center, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(_state->renderer, tex._texture, &s, &drawn, angleDeg, &center,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+const SdlTexture* SdlRenderDevice::ScaledCopy(const SdlTexture& texture, const SDL_Rect& src, int width, int height) {
+    const ScaledKey key{texture.Content(), src.x, src.y, src.w, src.h, width, height};
+    if (auto it = _scaled.find(key); it != _scaled.end()) {
+        it->second.lastUsed = _presents;
+        return static_cast<const SdlTexture*>(it->second.copy.get());
+    }
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (bytes > kScaledCopyBytes / 2) return nullptr;
+    while (_scaledBytes + bytes > kScaledCopyBytes && !_scaled.empty()) {
+        auto oldest = _scaled.begin();
+        for (auto it = _scaled.begin(); it != _scaled.end(); ++it)
+            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        _scaledBytes -= oldest->second.bytes;
+        _scaled.erase(oldest);
+    }
+    SDL_Texture* made = SDL_CreateTexture(_state->renderer, _textureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!made) return nullptr;
+    // Stretched as the renderer stretches a copy on its own: no blending, no tint.
+    SDL_SetRenderTarget(_state->renderer, made);
+    SDL_RenderSetClipRect(_state->renderer, nullptr);
+    SDL_SetTextureBlendMode(texture._texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture._texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture._texture, 255);
+    texture._blendMode = SDL_BLENDMODE_NONE;
+    texture._modulation = 0xFFFFFFFFu;
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_RenderCopy(_state->renderer, texture._texture, &src, &whole);
+    SDL_RenderFlush(_state->renderer);
+    ApplyTargetAndClip();
+    auto copy = std::make_shared<SdlTexture>(_state, made, width, height, false, texture._opaque);
+    copy->_blendMode = -1;
+    _scaledBytes += bytes;
+    _scaled[key] = Scaled{copy, _presents, bytes};
+    return copy.get();
+}
+
+void SdlRenderDevice::DropUnusedScaledCopies() {
+    // A copy not drawn for a couple of seconds of frames goes: a zoom makes a new size each frame.
+    for (auto it = _scaled.begin(); it != _scaled.end();) {
+        if (_presents - it->second.lastUsed > kScaledCopyFrames) {
+            _scaledBytes -= it->second.bytes;
+            it = _scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool SdlRenderDevice::CropToVisible(SDL_Rect& src, SDL_FRect& dst, bool flipX, bool flipY) const {
+    // Unscaled copies are clipped by SDL as they are drawn.
+    if (dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h)) return true;
+    const Vec2i size = OutputSize();
+    float vx0 = 0, vy0 = 0, vx1 = static_cast<float>(size.x), vy1 = static_cast<float>(size.y);
+    if (_state->clipOn) {
+        const RectI& c = _state->clip;
+        vx0 = std::max(vx0, static_cast<float>(c.x));
+        vy0 = std::max(vy0, static_cast<float>(c.y));
+        vx1 = std::min(vx1, static_cast<float>(c.x + c.w));
+        vy1 = std::min(vy1, static_cast<float>(c.y + c.h));
+    }
+    if (dst.x >= vx0 && dst.y >= vy0 && dst.x + dst.w <= vx1 && dst.y + dst.h <= vy1) return true;
+    // The software renderer scales a copy that crosses the target's edge whole before it clips
+    // (a close-up's backdrop grows to millions of pixels): copy only the source pixels that land
+    // on the visible part, at the same scale.
+    auto crop = [](int& s0, int& sw, float& d0, float& dw, float v0, float v1, bool flip) {
+        const float k = dw / static_cast<float>(sw);
+        const float a = std::max(v0, d0), b = std::min(v1, d0 + dw);
+        if (b <= a) return false;
+        float u0 = (a - d0) / k, u1 = (b - d0) / k;
+        if (flip) std::tie(u0, u1) = std::pair(static_cast<float>(sw) - u1, static_cast<float>(sw) - u0);
+        const int i0 = std::max(0, static_cast<int>(std::floor(u0))),
+                  i1 = std::min(sw, static_cast<int>(std::ceil(u1)));
+        if (i1 <= i0) return false;
+        const int from = flip ? sw - i1 : i0; // offset of the kept part from the destination's edge, source pixels
+        const float x0 = SnapEdge(d0 + static_cast<float>(from) * k);
+        const float x1 = SnapEdge(d0 + static_cast<float>(from + i1 - i0) * k);
+        s0 += i0;
+        sw = i1 - i0;
+        d0 = x0;
+        dw = x1 - x0;
+        return dw > 0;
+    };
+    return crop(src.x, src.w, dst.x, dst.w, vx0, vx1, flipX) && crop(src.y, src.h, dst.y, dst.h, vy0, vy1, flipY);
 }
 
 void SdlRenderDevice::FillRect(RectF rect, Color color) {
@@ -342,6 +484,8 @@ Bitmap SdlRenderDevice::ReadPixels(RectI area) {
 }
 
 void SdlRenderDevice::Present() {
+    ++_presents;
+    if (!_scaled.empty()) DropUnusedScaledCopies();
     if (_headless) {
         SDL_RenderFlush(_state->renderer);
         return;

@@ -20,10 +20,14 @@
 #include "engine/platform/RenderDevice.h"
 #include "engine/platform/sdl2/SdlTexture.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -67,6 +71,14 @@ private:
     bool Init(SDL_Renderer* renderer, std::string& error);
     SDL_Texture* MakeScreen(int width, int height, std::string& error);
     void ApplyTargetAndClip();
+    // Narrows a scaled, unrotated copy to the part inside the target and clip. False when none of
+    // it is visible.
+    bool CropToVisible(SDL_Rect& src, SDL_FRect& dst, bool flipX, bool flipY) const;
+    // The software renderer stretches a blended or tinted copy into a fresh picture on every draw:
+    // a copy drawn at the same size again is stretched once and kept (the same pixels, as SDL
+    // stretches it the same way), then blitted unscaled. Null when it can't be made.
+    const SdlTexture* ScaledCopy(const SdlTexture& texture, const SDL_Rect& src, int width, int height);
+    void DropUnusedScaledCopies();
     [[nodiscard]] SDL_Texture* CurrentSdlTarget() const;
 
     std::shared_ptr<SdlRendererState> _state;
@@ -76,6 +88,16 @@ private:
     Vec2i _screenSize;               // headless
     uint32_t _textureFormat = 0;
     std::vector<uint8_t> _scratch; // pixel conversion on upload, kept to avoid reallocating
+    bool _software = false;        // SDL's software renderer draws
+    struct Scaled {
+        std::shared_ptr<Texture> copy;
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int>; // content, source, size
+    std::map<ScaledKey, Scaled> _scaled;
+    size_t _scaledBytes = 0;
+    uint64_t _presents = 0;
 };
 
 } // namespace engine

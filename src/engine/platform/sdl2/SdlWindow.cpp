@@ -207,6 +207,18 @@ void SdlWindow::Translate(const SDL_Event& event, std::vector<RawEvent>& out) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             out.push_back(Make(T::FocusLost));
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.push_back(Make(T::Hidden));
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            out.push_back(Make(T::Shown));
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            out.push_back(Make(T::Exposed));
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             RawEvent e = Make(T::Resized);
             e.size = Size();
@@ -238,6 +250,11 @@ void SdlWindow::Translate(const SDL_Event& event, std::vector<RawEvent>& out) {
     default:
         break;
     }
+}
+
+void SdlWindow::WaitForEvent(int ms) {
+    // A null event leaves the event in the queue for PollEvents.
+    SDL_WaitEventTimeout(nullptr, ms);
 }
 
 } // namespace engine

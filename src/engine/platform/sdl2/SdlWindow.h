@@ -30,6 +30,7 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     std::vector<RawEvent> PollEvents() override;
+    void WaitForEvent(int ms) override;
     // Renderer output size in pixels (the window's pixel size before a renderer exists).
     [[nodiscard]] Vec2i Size() const override;
     [[nodiscard]] bool IsHeadless() const override { return false; }

@@ -128,6 +128,40 @@ TEST_F(HeadlessDevice, DrawsPixelsWhereAndHowAsked) {
              d.DrawTexture(*t.gradient, whole, {10, 10, 8, 8}, 0, {}, Color::White());
          },
          {{10, 10, Grad(0, 0)}, {17, 17, Grad(3, 3)}, {17, 10, Grad(3, 0)}, {18, 10, black}, {10, 18, black}}},
+        // Source pixel k covers screen x = -12 + 8k .. -4 + 8k.
+        {"scaled copy crossing the screen's edges keeps its place",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.DrawTexture(*t.gradient, whole, {-12, -12, 32, 32}, 0, {}, Color::White());
+         },
+         {{0, 0, Grad(1, 1)},
+          {8, 8, Grad(2, 2)},
+          {16, 8, Grad(3, 2)},
+          {19, 19, Grad(3, 3)},
+          {20, 8, black},
+          {8, 20, black}}},
+        {"scaled and flipped copy crossing the screen's edge",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.DrawTexture(*t.gradient, whole, {-24, 4, 64, 64}, 0, {}, Color::White(), true, false);
+         },
+         {{0, 12, Grad(2, 0)}, {16, 12, Grad(1, 0)}, {16, 2, black}}},
+        {"scaled copy crossing a clip",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.SetClip(RectI{4, 4, 10, 10});
+             d.DrawTexture(*t.gradient, whole, {-12, -12, 32, 32}, 0, {}, Color::White());
+             d.SetClip(std::nullopt);
+         },
+         {{8, 8, Grad(2, 2)}, {3, 8, black}, {16, 8, black}, {8, 14, black}}},
+        {"scaled copy wholly outside the clip draws nothing",
+         Color::Black(),
+         [&](SdlRenderDevice& d, const Textures& t) {
+             d.SetClip(RectI{24, 24, 8, 8});
+             d.DrawTexture(*t.gradient, whole, {-12, -12, 32, 32}, 0, {}, Color::White());
+             d.SetClip(std::nullopt);
+         },
+         {{26, 26, black}, {8, 8, black}}},
         {"colour tint",
          Color::Black(),
          [&](SdlRenderDevice& d, const Textures& t) {
@@ -208,6 +242,45 @@ TEST_F(HeadlessDevice, DrawsPixelsWhereAndHowAsked) {
         c.draw(*device, textures);
         device->Present();
         for (const Probe& p : c.probes) EXPECT_TRUE(Near(At(p.x, p.y), p.expected, 3)) << "at " << p.x << "," << p.y;
+    }
+}
+
+// Big scaled copies are stretched once and kept: each draw still takes its own tint, and
+// another picture at the same place and size is never the kept one.
+TEST(SdlRenderDevice, AScaledCopyDrawnAgainTakesEachDrawsTintAndPicture) {
+    std::string error;
+    auto device = SdlRenderDevice::CreateHeadless(128, 128, error);
+    ASSERT_TRUE(device) << error;
+    auto gradient = device->CreateTexture(Gradient());
+    auto white = device->CreateTexture(Solid(4, 4, {255, 255, 255, 255}));
+    auto halfRed = device->CreateTexture(Solid(4, 4, {255, 0, 0, 128}));
+    struct Draw {
+        const char* name;
+        std::shared_ptr<Texture> texture;
+        Color tint;
+        Rgba at20; // the pixel at 20,20 (source pixel 0,0 of a 4 -> 80 stretch from 10,10)
+    };
+    const Draw draws[] = {
+        {"first draw", gradient, Color::White(), Grad(0, 0)},
+        {"again", gradient, Color::White(), Grad(0, 0)},
+        {"tinted", gradient, Color(1, 0, 1, 1), {40, 0, 10, 255}},
+        {"half transparent", gradient, Color(1, 1, 1, 0.5f), {20, 20, 5, 255}},
+        {"another picture", white, Color::White(), {255, 255, 255, 255}},
+        {"a transparent picture", halfRed, Color::White(), {128, 0, 0, 255}},
+        {"the first again", gradient, Color::White(), Grad(0, 0)},
+    };
+    for (const Draw& d : draws) {
+        SCOPED_TRACE(d.name);
+        device->Clear(Color::Black());
+        device->DrawTexture(*d.texture, {0, 0, 4, 4}, {10, 10, 80, 80}, 0, {}, d.tint);
+        device->Present();
+        const Bitmap px = device->ReadPixels({20, 20, 1, 1});
+        ASSERT_FALSE(px.Empty());
+        const uint8_t* p = px.Pixel(0, 0);
+        EXPECT_TRUE(Near({p[0], p[1], p[2], p[3]}, d.at20, 3));
+        const Bitmap outside = device->ReadPixels({95, 95, 1, 1});
+        EXPECT_TRUE(
+            Near({outside.Pixel(0, 0)[0], outside.Pixel(0, 0)[1], outside.Pixel(0, 0)[2], 255}, {0, 0, 0, 255}, 0));
     }
 }
 

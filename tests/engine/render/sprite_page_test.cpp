@@ -1,0 +1,152 @@
+// Packaged pictures are decoded when first needed and give their memory back once drawn.
+#include "engine/assets/Sprite.h"
+#include "engine/core/Time.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+class NullDevice final : public IRenderDevice {
+public:
+    struct Tex final : Texture {
+        [[nodiscard]] int Width() const override { return 4; }
+        [[nodiscard]] int Height() const override { return 2; }
+    };
+    [[nodiscard]] Vec2i OutputSize() const override { return {64, 64}; }
+    std::shared_ptr<Texture> CreateTexture(const Bitmap&) override { return std::make_shared<Tex>(); }
+    std::shared_ptr<Texture> CreateRenderTarget(int, int) override { return std::make_shared<Tex>(); }
+    void SetRenderTarget(Texture*) override {}
+    void Clear(Color) override {}
+    void DrawTexture(const Texture&, RectI, RectF, float, Vec2, Color, bool, bool) override {}
+    void FillRect(RectF, Color) override {}
+    void SetClip(std::optional<RectI>) override {}
+    Bitmap ReadPixels(RectI) override { return {}; }
+    void Present() override {}
+};
+
+// 4x2: alpha 0, 60, 120, 180 on the top row, 255 below; or opaque everywhere.
+struct Loaded {
+    std::atomic<int> decodes{0};
+    std::thread::id decodedOn;
+    bool opaque = false, fails = false;
+    SpritePage::Loader Loader() {
+        return [this](Bitmap& out, std::string& error) {
+            ++decodes;
+            decodedOn = std::this_thread::get_id();
+            if (fails) return error = "broken", false;
+            out = Bitmap(4, 2);
+            for (int x = 0; x < 4; ++x) {
+                out.Pixel(x, 0)[3] = static_cast<uint8_t>(opaque ? 255 : 60 * x);
+                out.Pixel(x, 1)[3] = 255;
+            }
+            return true;
+        };
+    }
+};
+
+struct AlphaProbe {
+    int x, y, alpha;
+};
+const AlphaProbe kProbes[] = {{0, 0, 0}, {2, 0, 120}, {3, 0, 180}, {1, 1, 255}, {4, 0, 0}, {0, 2, 0}, {-1, 0, 0}};
+
+TEST(SpritePage, DecodesWhenFirstNeededAndFreesThePixelsOnceUploaded) {
+    NullDevice device;
+    Loaded l;
+    SpritePage page("p.png", l.Loader());
+    EXPECT_EQ(l.decodes, 0) << "nothing is decoded before it is needed";
+    ASSERT_NE(page.TextureFor(device), nullptr);
+    EXPECT_EQ(l.decodes, 1);
+    EXPECT_FALSE(page.HoldsPixels());
+    page.TextureFor(device);
+    EXPECT_EQ(l.decodes, 1);
+    for (const AlphaProbe& p : kProbes) EXPECT_EQ(page.AlphaAt(p.x, p.y), p.alpha) << p.x << "," << p.y;
+    EXPECT_EQ(l.decodes, 2) << "the first alpha test after the upload decodes once more";
+    EXPECT_FALSE(page.HoldsPixels());
+    for (const AlphaProbe& p : kProbes) EXPECT_EQ(page.AlphaAt(p.x, p.y), p.alpha) << p.x << "," << p.y;
+    EXPECT_EQ(l.decodes, 2);
+}
+
+TEST(SpritePage, AlphaTestedBeforeAndAfterTheUploadTheSame) {
+    for (const bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque ? "opaque" : "with transparency");
+        NullDevice device;
+        Loaded l;
+        l.opaque = opaque;
+        SpritePage page("p.png", l.Loader());
+        std::vector<int> before, after;
+        for (const AlphaProbe& p : kProbes) before.push_back(page.AlphaAt(p.x, p.y));
+        page.TextureFor(device);
+        for (const AlphaProbe& p : kProbes) after.push_back(page.AlphaAt(p.x, p.y));
+        EXPECT_EQ(before, after);
+        EXPECT_EQ(l.decodes, 1) << "pixels decoded for an alpha test serve the upload";
+        EXPECT_EQ(before[1], opaque ? 255 : 120);
+    }
+}
+
+TEST(SpritePage, AnIdleTextureGoesAndComesBackWhenDrawnAgain) {
+    NullDevice device;
+    Loaded l;
+    SpritePage page("p.png", l.Loader());
+    page.TextureFor(device);
+    const double drawn = Time::UnscaledTime();
+    EXPECT_FALSE(page.ReleaseTextureIfIdle(drawn)) << "drawn at that time: not idle";
+    EXPECT_TRUE(page.ReleaseTextureIfIdle(drawn + 1));
+    EXPECT_FALSE(page.HoldsTexture());
+    EXPECT_EQ(page.AlphaAt(2, 0), 120);
+    ASSERT_NE(page.TextureFor(device), nullptr);
+    EXPECT_EQ(l.decodes, 2);
+}
+
+TEST(SpritePage, APictureThatCannotBeDecodedIsTriedOnceAndDrawsNothing) {
+    NullDevice device;
+    Loaded l;
+    l.fails = true;
+    SpritePage page("p.png", l.Loader());
+    EXPECT_EQ(page.TextureFor(device), nullptr);
+    EXPECT_EQ(page.AlphaAt(1, 1), 0);
+    EXPECT_EQ(page.TextureFor(device), nullptr);
+    EXPECT_EQ(l.decodes, 1);
+}
+
+TEST(SpritePage, APictureMadeAtRunTimeKeepsItsPixels) {
+    NullDevice device;
+    auto image = std::make_shared<Bitmap>(4, 2);
+    image->Pixel(2, 0)[3] = 77;
+    auto sprite = Sprite::FromImage("portrait", image);
+    sprite->page->TextureFor(device);
+    EXPECT_TRUE(sprite->page->HoldsPixels());
+    EXPECT_FALSE(sprite->page->ReleaseTextureIfIdle(Time::UnscaledTime() + 100));
+    EXPECT_EQ(sprite->AlphaAt(2, 0), 77);
+}
+
+TEST(SpritePage, APrefetchDecodesOnAWorkerForTheFirstDrawOrGoesWhenNeverDrawn) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "never drawn");
+        NullDevice device;
+        Loaded l;
+        SpritePage page("p.png", l.Loader());
+        page.Prefetch();
+        page.Prefetch(); // once is enough
+        const double asked = Time::UnscaledTime();
+        if (drawn) {
+            ASSERT_NE(page.TextureFor(device), nullptr);
+            EXPECT_NE(l.decodedOn, std::this_thread::get_id());
+            EXPECT_FALSE(page.ReleaseTextureIfIdle(asked)) << "just drawn";
+        } else {
+            bool released = false;
+            for (int i = 0; i < 100 && !released; ++i) { // once the worker is done
+                released = page.ReleaseTextureIfIdle(asked + 1);
+                if (!released) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_TRUE(released);
+            EXPECT_EQ(page.AlphaAt(2, 0), 120) << "decoded again when needed";
+        }
+        EXPECT_EQ(l.decodes, drawn ? 1 : 2);
+    }
+}
+
+} // namespace
