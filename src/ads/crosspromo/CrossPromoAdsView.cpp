@@ -4,6 +4,7 @@
 #include "ads/crosspromo/CrossPromoAdsWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Graphic.h"
 #include "services/config/TargetStore.h"
 #include "services/presentation/Animate.h"
@@ -23,7 +24,7 @@ BV_REFLECT(CrossPromoAdsView) {
 
 namespace {
 std::mt19937& Generator() {
-    static std::mt19937 generator{std::random_device{}()};
+    static std::mt19937 generator = engine::NewRandomGenerator();
     return generator;
 }
 constexpr float kDummyFade = 0.2f;

@@ -11,6 +11,7 @@
 // The couple flow (GameDressUp.cpp): creating the screen, starting and leaving a couple, framing
 // the camera per group, taps on the dolls and the question whether to take an item off.
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Signal.h"
 #include "game/dressup/OutfitLook.h"
@@ -273,7 +274,7 @@ private:
     bool _coupleDressed = false; // a couple is on screen (started, not left)
     bool _outfitChanged = false; // its look changed since it was last stored
     bool _restoring = false;     // an undo or a shuffle is changing the look: no step of its own
-    std::mt19937 _random{std::random_device{}()};
+    std::mt19937 _random = engine::NewRandomGenerator();
     // A new camera transition replaces the running one and a pending interstitial, never the pending
     // portrait (Make): a couple started while the camera was framing a close-up still gets its picture.
     engine::RoutineHandle _cameraTransition;

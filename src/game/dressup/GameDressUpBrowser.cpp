@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -362,7 +363,7 @@ void GameDressUp::UnlockNewItems() {
     if (groups.empty()) return;
     // The group buttons of list 0 must exist before they are marked.
     if (viewedItemGroupListIndex != 0 || btnItemGroups.size() < groups.size()) ViewItemGroupList(0);
-    static std::mt19937 rng(std::random_device{}());
+    static std::mt19937 rng = engine::NewRandomGenerator();
     int shownBonus = 0;
     for (auto& img : newItems)
         if (img) img->GetObject()->SetActive(false);

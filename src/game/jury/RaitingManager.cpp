@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
@@ -128,7 +129,7 @@ Routine RaitingManager::ShowStartButton() {
 void RaitingManager::RateMaker(int amount) {
     amount = std::clamp(amount, 1, 20);
     raitings_jury.assign(kJurors, 1);
-    static std::mt19937 rng(std::random_device{}());
+    static std::mt19937 rng = engine::NewRandomGenerator();
     std::uniform_int_distribution<int> juror(0, kJurors - 1);
     for (int k = 0; k < amount - kJurors; ++k) {
         int j = juror(rng);
@@ -287,7 +288,7 @@ Routine RaitingManager::StarsRoutine(int n) {
 void RaitingManager::ShowCabaleros() {
     SetActive(cabalerosDialog, true);
     if (cabaleros.empty()) return;
-    static std::mt19937 rng(std::random_device{}());
+    static std::mt19937 rng = engine::NewRandomGenerator();
     std::uniform_int_distribution<size_t> pick(0, cabaleros.size() - 1);
     SetActive(cabaleros[pick(rng)], true);
 }

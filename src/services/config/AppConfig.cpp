@@ -1,6 +1,7 @@
 #include "services/config/AppConfig.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "services/config/TargetStore.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ const std::vector<std::string>* PromosOf(const CrossPromoConfig& c) {
 }
 
 std::mt19937& Generator() {
-    static std::mt19937 generator{std::random_device{}()};
+    static std::mt19937 generator = engine::NewRandomGenerator();
     return generator;
 }
 } // namespace

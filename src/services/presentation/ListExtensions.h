@@ -3,6 +3,8 @@
 //
 //   if (ListExtensions::IsOneOf(type, {AdsType::Banner, AdsType::AppOpen})) ...
 //   auto promo = ListExtensions::GetRandomItem(promos);   // T{} when there is none
+#include "engine/core/Random.h"
+
 #include <concepts>
 #include <initializer_list>
 #include <iterator>
@@ -27,7 +29,7 @@ template <Sized C> bool IsNullOrEmpty(const C& collection) { return std::empty(c
 
 // The generator GetRandomItem uses when none is given (main thread).
 inline std::mt19937& DefaultRandom() {
-    static std::mt19937 generator{std::random_device{}()};
+    static std::mt19937 generator = engine::NewRandomGenerator();
     return generator;
 }
 

@@ -28,6 +28,9 @@ void Runner::Frames(int n) {
     for (int i = 0; i < n && !_engine.QuitRequested(); ++i) {
         _engine.SetDrawing(_shotNext && i == n - 1);
         _engine.Step(kFrame);
+        // Frames here take far less than their 1/60 s: a picture being written ends within the frame, as
+        // on a device its encoding ends well within the second a script waits, and is not outrun.
+        _engine.GetRenderer().FinishCaptures();
     }
     _engine.SetDrawing(true);
 }

@@ -3,6 +3,7 @@
 #include "app/boot/DesktopBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "tools/autoplay/AutoplayRunner.h"
 #include "tools/autoplay/AutoplayScript.h"
 
@@ -17,7 +18,7 @@
 namespace {
 int Usage() {
     std::fprintf(stderr, "usage: brightvale-autoplay --script FILE [--size WxH] [--out DIR] [--data DIR] [--overlay "
-                         "DIR] [--log FILE] [--host-socket PATH]\n");
+                         "DIR] [--log FILE] [--host-socket PATH] [--seed N]\n");
     return 2;
 }
 } // namespace
@@ -25,6 +26,8 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string script, out = "autoplay-out", data, overlay, log, hostSocket;
     int width = 1080, height = 1920;
+    // The game's random choices follow this seed, so a script plays the same game on every run.
+    unsigned long seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -41,7 +44,14 @@ int main(int argc, char** argv) {
             log = v;
         else if (a == "--host-socket" && (v = next()))
             hostSocket = v;
-        else if (a == "--size" && (v = next())) {
+        else if (a == "--seed" && (v = next())) {
+            char* end = nullptr;
+            seed = std::strtoul(v, &end, 10);
+            if (!*v || *end || seed > 0xFFFFFFFFul) {
+                std::fprintf(stderr, "brightvale-autoplay: --seed takes a whole number\n");
+                return 2;
+            }
+        } else if (a == "--size" && (v = next())) {
             if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 64 || height < 64 || width > 8192 ||
                 height > 8192) {
                 std::fprintf(stderr, "brightvale-autoplay: --size takes WxH, for example 1080x1920\n");
@@ -69,6 +79,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // With a log file every line goes there; the console keeps to the screenshots and the verdict.
     if (!log.empty()) engine::Log::SetConsole(false);
+    engine::SeedRandom(static_cast<std::uint32_t>(seed));
     // The steps up to each fresh-install, then the ones after it on a new install of the game.
     std::vector<std::vector<autoplay::Step>> runs(1);
     for (const auto& step : parsed.steps) {
