@@ -1,7 +1,7 @@
 #pragma once
 // The packaged jury show and crowns-and-presents scenes on a headless composed engine, with an ad
 // service that counts interstitials.
-#include "ads/core/IAdsService.h"
+#include "ads/support/QuietAdsService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
@@ -13,28 +13,10 @@
 
 namespace jurytest {
 
-class CountingAds : public ads::IAdsService {
+class CountingAds : public adstest::QuietAdsService {
 public:
     int interstitials = 0;
-    engine::Signal<> banner;
-    engine::Signal<>& OnBannerStateUpdated() override { return banner; }
-    void Init(const std::vector<ads::AdsType>&) override {}
-    void ShowReward(ads::BoolCallback) override {}
-    void ShowRewardedInterstitial(ads::BoolCallback) override {}
     void ShowInterstitial(ads::Callback) override { ++interstitials; }
-    bool IsInterstitialOnCooldown() const override { return false; }
-    void ShowBanners() override {}
-    void HideBanners() override {}
-    bool IsBannerShowed() const override { return false; }
-    bool IsBannerPaused() const override { return false; }
-    engine::Vec2 GetBannerSize() override { return {0, 0}; }
-    void Pause(ads::AdsType, ads::Suspender) override {}
-    void Resume(ads::AdsType, ads::Suspender) override {}
-    bool SupportedInThisPlatform() const override { return true; }
-    bool SupportedInThisPlatform(ads::AdsType) const override { return true; }
-    bool IsReadyForShow(ads::AdsType) const override { return false; }
-    bool IsReadyForShow_RealAd(ads::AdsType) const override { return false; }
-    bool IsAnyFullscreenAdsShowing() const override { return false; }
 };
 
 class PackagedScenes : public ::testing::Test {

@@ -1,7 +1,7 @@
 // Item locks on the packaged dress-up screen: the reward dialog and its wait against a scripted ad
 // service, the reward keys (one per button, shared by the boys), the progress tiers and the bonus
 // items of a game start.
-#include "ads/core/IAdsService.h"
+#include "ads/support/QuietAdsService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
@@ -29,7 +29,7 @@ namespace {
 
 // An ad service whose rewarded readiness the test sets; a shown rewarded ad waits for the test to
 // close it (Close) with or without its reward.
-class ScriptedAds : public ads::IAdsService {
+class ScriptedAds : public adstest::QuietAdsService {
 public:
     bool realReady = false;
     bool fallbackReady = false;
@@ -41,30 +41,14 @@ public:
         if (cb) cb(rewarded);
     }
 
-    engine::Signal<> banner;
-    engine::Signal<>& OnBannerStateUpdated() override { return banner; }
-    void Init(const std::vector<ads::AdsType>&) override {}
     void ShowReward(ads::BoolCallback cb) override {
         ++rewardsShown;
         pending = std::move(cb);
     }
-    void ShowRewardedInterstitial(ads::BoolCallback) override {}
-    void ShowInterstitial(ads::Callback) override {}
-    bool IsInterstitialOnCooldown() const override { return false; }
-    void ShowBanners() override {}
-    void HideBanners() override {}
-    bool IsBannerShowed() const override { return false; }
-    bool IsBannerPaused() const override { return false; }
-    Vec2 GetBannerSize() override { return {0, 0}; }
-    void Pause(ads::AdsType, ads::Suspender) override {}
-    void Resume(ads::AdsType, ads::Suspender) override {}
-    bool SupportedInThisPlatform() const override { return true; }
-    bool SupportedInThisPlatform(ads::AdsType) const override { return true; }
     bool IsReadyForShow(ads::AdsType t) const override {
         return t == ads::AdsType::Reward && (realReady || fallbackReady);
     }
     bool IsReadyForShow_RealAd(ads::AdsType t) const override { return t == ads::AdsType::Reward && realReady; }
-    bool IsAnyFullscreenAdsShowing() const override { return false; }
 };
 
 class Locks : public ::testing::Test {

@@ -1,6 +1,6 @@
 // The dress-up screen over the packaged scene and a small test catalogue: the browser, the couple
 // start, the camera, taps and the interstitial.
-#include "ads/core/IAdsService.h"
+#include "ads/support/QuietAdsService.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
@@ -42,28 +42,11 @@ using namespace game;
 
 namespace {
 
-class FakeAds : public ads::IAdsService {
+class FakeAds : public adstest::QuietAdsService {
 public:
     int interstitials = 0;
-    engine::Signal<> banner;
-    engine::Signal<>& OnBannerStateUpdated() override { return banner; }
-    void Init(const std::vector<ads::AdsType>&) override {}
-    void ShowReward(ads::BoolCallback) override {}
-    void ShowRewardedInterstitial(ads::BoolCallback) override {}
     void ShowInterstitial(ads::Callback) override { ++interstitials; }
-    bool IsInterstitialOnCooldown() const override { return false; }
-    void ShowBanners() override {}
-    void HideBanners() override {}
-    bool IsBannerShowed() const override { return false; }
-    bool IsBannerPaused() const override { return false; }
-    Vec2 GetBannerSize() override { return {0, 0}; }
-    void Pause(ads::AdsType, ads::Suspender) override {}
-    void Resume(ads::AdsType, ads::Suspender) override {}
-    bool SupportedInThisPlatform() const override { return true; }
-    bool SupportedInThisPlatform(ads::AdsType) const override { return true; }
     bool IsReadyForShow(ads::AdsType) const override { return true; }
-    bool IsReadyForShow_RealAd(ads::AdsType) const override { return false; }
-    bool IsAnyFullscreenAdsShowing() const override { return false; }
 };
 
 // A small catalogue: list 0 the girl's, list 1 boy 1's. Items draw a packaged sprite so taps hit them.
