@@ -7,6 +7,7 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -84,6 +85,12 @@ size_t Utf8Length(std::string_view text, size_t i) {
 }
 
 } // namespace
+
+std::string Log::Number(double value) {
+    std::ostringstream s;
+    s << value;
+    return s.str();
+}
 
 std::string Log::Quote(std::string_view text, char quote, size_t maxBytes) {
     static constexpr char hex[] = "0123456789ABCDEF";

@@ -33,6 +33,9 @@ public:
     // the closing quote: "abc…" (64000 bytes). A `quote` of '\0' adds no quotes (list elements).
     static constexpr size_t QuoteMaxBytes = 300;
     [[nodiscard]] static std::string Quote(std::string_view text, char quote = '"', size_t maxBytes = QuoteMaxBytes);
+
+    // A number as log lines write it: the shortest form, as a stream prints it (0.5, 12, 1e+20).
+    [[nodiscard]] static std::string Number(double value);
 };
 
 } // namespace engine

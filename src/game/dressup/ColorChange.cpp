@@ -10,8 +10,6 @@
 #include "game/persistence/RestoringDollState.h"
 #include "services/container/Container.h"
 
-#include <sstream>
-
 namespace game {
 
 using namespace engine;
@@ -23,14 +21,6 @@ BV_REFLECT(ColorChange) {
     t.Handler("ShowButton", &ColorChange::ShowButton);
     t.Handler("HideColor", &ColorChange::HideColor);
 }
-
-namespace {
-std::string Number(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-} // namespace
 
 ColorChange::ColorChange()
     : diaps{{0, 0.054f, 0},     {0.055f, 0.12f, 9},  {0.121f, 0.177f, 13}, {0.178f, 0.44f, 3},
@@ -67,7 +57,7 @@ SpriteRenderer* ColorChange::GerSpriteRenderer(EquippableItem* displayedItem) {
 float ColorChange::ApplyStoredColor(SpriteRenderer& renderer, int coupleId, const RestoringDollState& store) {
     const std::string& name = renderer.GetObject()->Name();
     const float h = store.GetItemColorCount(name, coupleId);
-    Log::Editor(name + " have color count is " + Number(h));
+    Log::Editor(name + " have color count is " + Log::Number(h));
     if (h > 0.1f) renderer.color = Color::HSVToRGB(h, 1, 1);
     return h;
 }
@@ -115,7 +105,7 @@ void ColorChange::Update() {
     if (_store && _store->GetItemColorCount(renderer->GetObject()->Name(), coupleId) != hue)
         if (GameDressUp* screen = GameDressUp::Instance())
             screen->BeforeLookChange("hue " + renderer->GetObject()->Name());
-    Log::Info("Hue = " + Number(hue));
+    Log::Info("Hue = " + Log::Number(hue));
     if (hue <= 0.05f) {
         renderer->color = Color::White();
         if (EquippableItem* target = item.Get()) target->colorNumber = diaps[0].Code();

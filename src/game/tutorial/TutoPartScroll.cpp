@@ -5,8 +5,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/tutorial/TutorBrain.h"
 
-#include <sstream>
-
 namespace game {
 
 BV_REFLECT(TutoPartScroll) {
@@ -18,14 +16,6 @@ BV_REFLECT(TutoPartScroll) {
     t.Field("speed", &TutoPartScroll::speed);
 }
 
-namespace {
-std::string Number(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-} // namespace
-
 void TutoPartScroll::DoAnimation() { _run = StartRoutine(Slide()); }
 
 engine::Routine TutoPartScroll::Slide() {
@@ -36,8 +26,8 @@ engine::Routine TutoPartScroll::Slide() {
         while (scrollRect && scrollRect->HorizontalNormalizedPosition() <= ItemPosOnRect) {
             scrollRect->SetHorizontalNormalizedPosition(scrollRect->HorizontalNormalizedPosition() +
                                                         engine::Time::DeltaTime() * 0.2f * speed);
-            engine::Log::Info("Horiz pos = " + Number(scrollRect->HorizontalNormalizedPosition()));
-            engine::Log::Info("need = " + Number(ItemPosOnRect));
+            engine::Log::Info("Horiz pos = " + engine::Log::Number(scrollRect->HorizontalNormalizedPosition()));
+            engine::Log::Info("need = " + engine::Log::Number(ItemPosOnRect));
             co_await engine::NextFrame();
         }
     }
@@ -45,8 +35,8 @@ engine::Routine TutoPartScroll::Slide() {
         while (scrollRect && scrollRect->VerticalNormalizedPosition() >= ItemPosOnRect) {
             scrollRect->SetVerticalNormalizedPosition(scrollRect->VerticalNormalizedPosition() +
                                                       engine::Time::DeltaTime() * -0.2f * speed);
-            engine::Log::Info("Horiz pos = " + Number(scrollRect->VerticalNormalizedPosition()));
-            engine::Log::Info("need = " + Number(ItemPosOnRect));
+            engine::Log::Info("Horiz pos = " + engine::Log::Number(scrollRect->VerticalNormalizedPosition()));
+            engine::Log::Info("need = " + engine::Log::Number(ItemPosOnRect));
             co_await engine::NextFrame();
         }
     }
