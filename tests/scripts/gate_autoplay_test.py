@@ -21,7 +21,8 @@ def WriteInHouseOnlyOverlay(folder):
     with open(os.path.join(overlay, "settings.json"), "w", encoding="utf-8") as f:
         json.dump(settings, f)
     with open(os.path.join(overlay, "sandbox-sdks.json"), "w", encoding="utf-8") as f:
-        json.dump({"consent": {"consentRequired": False}, "admob": {"all": {"fill": False}}}, f)
+        json.dump({"consent": {"consentRequired": False}, "admob": {"all": {"fill": False}},
+                   "kidoz": {"all": {"fill": False}}, "unityads": {"all": {"fill": False}}}, f)
     return overlay
 
 

@@ -17,13 +17,15 @@ namespace enginetest {
 
 class SandboxTest : public EngineTest {
 protected:
-    // `audio` may be null.
-    void StartSandbox(std::unique_ptr<engine::IAudioDevice> audio = nullptr) {
+    // `audio` and `device` may be null.
+    void StartSandbox(std::unique_ptr<engine::IAudioDevice> audio = nullptr,
+                      std::unique_ptr<engine::IDeviceInfo> device = nullptr) {
         engine::Platform p;
         auto reach = std::make_unique<engine::FakeReachability>();
         reachability = reach.get();
         p.reachability = std::move(reach);
         p.audio = std::move(audio);
+        p.device = std::move(device);
         // The packaged assets (the stage's windows are templates) under the test's own files.
         engine::EngineOptions o;
         o.assetsRoot = BV_ASSET_DIR;

@@ -5,12 +5,15 @@
 #include "engine/core/Scene.h"
 #include "sdk/admob/SandboxAdmobSdk.h"
 #include "sdk/consent/SandboxConsentPlatform.h"
+#include "sdk/kidoz/SandboxKidozSdk.h"
 #include "sdk/sandbox/SandboxScript.h"
 #include "sdk/sandbox/SandboxStage.h"
+#include "sdk/unityads/SandboxUnityAdsSdk.h"
 #include "services/config/AppConfigProvider.h"
 #include "services/container/Container.h"
 
 #include <filesystem>
+#include <map>
 
 namespace services {
 
@@ -41,6 +44,21 @@ void SandboxSdkInstaller::Install(Container& container) {
         });
     container.Bind<sdk::admob::SandboxAdmobSdk>().As<sdk::admob::IAdmobSdk>().FromFactory([](Container& c) {
         return std::make_unique<sdk::admob::SandboxAdmobSdk>(c.Resolve<sdk::SandboxScript>(),
+                                                             sdk::SandboxStage::Of(engine::Engine::Get().GetWorld()));
+    });
+    container.Bind<sdk::unityads::SandboxUnityAdsSdk>().As<sdk::unityads::IUnityAdsSdk>().FromFactory([](Container& c) {
+        // The network's dashboard knows which placement is which format; the sandbox is told the same.
+        const auto& configs = c.Resolve<IAppConfigProvider>().AppConfig().MobileStoreConfigs;
+        std::map<std::string, std::string> formats;
+        if (auto it = configs.find(StoreId::STORE_GOOGLEPLAY); it != configs.end()) {
+            formats[it->second.UnityAds_idInterstitial] = "interstitial";
+            formats[it->second.UnityAds_idReward] = "rewarded";
+        }
+        return std::make_unique<sdk::unityads::SandboxUnityAdsSdk>(
+            c.Resolve<sdk::SandboxScript>(), sdk::SandboxStage::Of(engine::Engine::Get().GetWorld()), formats);
+    });
+    container.Bind<sdk::kidoz::SandboxKidozSdk>().As<sdk::kidoz::IKidozSdk>().FromFactory([](Container& c) {
+        return std::make_unique<sdk::kidoz::SandboxKidozSdk>(c.Resolve<sdk::SandboxScript>(),
                                                              sdk::SandboxStage::Of(engine::Engine::Get().GetWorld()));
     });
 }

@@ -44,6 +44,7 @@ void ReadAd(const engine::Json& j, SandboxAdScript& ad, const std::string& path)
     ReadNumber(j, "latencySeconds", ad.latencySeconds, path);
     Read(j, "loadErrorCode", ad.loadErrorCode, path);
     Read(j, "loadErrorMessage", ad.loadErrorMessage, path);
+    Read(j, "noOffers", ad.noOffers, path);
     Read(j, "showFails", ad.showFails, path);
     Read(j, "showErrorCode", ad.showErrorCode, path);
     Read(j, "showErrorMessage", ad.showErrorMessage, path);

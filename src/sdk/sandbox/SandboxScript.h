@@ -19,6 +19,7 @@ struct SandboxAdScript {
     double latencySeconds = 1.0; // from the load request to its answer
     int loadErrorCode = 3;
     std::string loadErrorMessage = "No fill.";
+    bool noOffers = false;  // with fill false, networks that tell it apart answer "no offers" instead
     bool showFails = false; // the ad fails to open when shown
     int showErrorCode = 1;
     std::string showErrorMessage = "The ad failed to show.";

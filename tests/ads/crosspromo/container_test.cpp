@@ -46,10 +46,12 @@ TEST(AdsServiceInTheContainer, TemplateInstanceServesTheBackfillAcrossSceneChang
 
     auto& service = c.Resolve<ads::AdsService>();
     EXPECT_EQ(&c.Resolve<ads::IAdsService>(), static_cast<ads::IAdsService*>(&service));
-    // The networks of this build first (Admob), then the backfill.
-    ASSERT_EQ(service.Implementations().size(), 2u);
+    // The networks of this build first (Admob, Kidoz, Unity Ads), then the backfill.
+    ASSERT_EQ(service.Implementations().size(), 4u);
     EXPECT_EQ(service.Implementations()[0]->PriorityId(), "admob");
-    EXPECT_NE(dynamic_cast<ads::BackFillImplementation*>(service.Implementations()[1].get()), nullptr);
+    EXPECT_EQ(service.Implementations()[1]->PriorityId(), "kidoz_standalone");
+    EXPECT_EQ(service.Implementations()[2]->PriorityId(), "unityads_standalone");
+    EXPECT_NE(dynamic_cast<ads::BackFillImplementation*>(service.Implementations()[3].get()), nullptr);
     // The packaged configuration's store record is the one in use.
     EXPECT_EQ(service.StoreConfig().BannerCheckDelaySeconds,
               c.Resolve<services::AppConfigProvider>().TargetStoreConfig().BannerCheckDelaySeconds);

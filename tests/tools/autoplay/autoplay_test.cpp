@@ -247,9 +247,10 @@ TEST(AutoplayTool, AnUnlockTheJuryShowAndThePresentsLeaveTheirKeys) {
     enginetest::TempDir out, data;
     std::string output;
     // A small phone keeps the long run quick; screenshot pixels in the script are those of 540x960.
-    // No Google fill: the rewarded ad is the backfill's, after the full wait.
+    // No network fills: the rewarded ad is the backfill's, after the full wait.
     ASSERT_EQ(RunTool(script.str(), out.Path(), output, data.Path(), "540x960",
-                      R"({"consent": {"consentRequired": false}, "admob": {"all": {"fill": false}}})"),
+                      R"({"consent": {"consentRequired": false}, "admob": {"all": {"fill": false}},)"
+                      R"( "kidoz": {"all": {"fill": false}}, "unityads": {"all": {"fill": false}}})"),
               0)
         << output;
     EXPECT_TRUE(std::filesystem::exists(out.Path() + "/presents.png"));
