@@ -37,9 +37,22 @@ struct Game {
         bridge->GetAutentificationState([](bool) {});
         bridge->TryToLogin([](bool) {});
         bridge->GetRateAvailiableState([](bool) {});
-        static engine::Subscription events =
-            bridge->OnExternalCmdRecieved().Subscribe([](services::ExternalRecieveCmdId, const std::string&) {});
+        events = bridge->OnExternalCmdRecieved().Subscribe([](services::ExternalRecieveCmdId, const std::string&) {});
     }
+    ~Game() {
+        events = {};
+        engine.reset();
+        close(hostEnd);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Sends to the game; false when the game has closed the channel (a host that floods it with lines
+    // that are refused, and does not read the refusals, is hung up on).
+    bool Send(const void* data, size_t n) const {
+        return send(hostEnd, data, n, MSG_NOSIGNAL) == static_cast<ssize_t>(n);
+    }
+    engine::Subscription events;
     // The game's own lines back to the host are read and dropped.
     void DrainHost() const {
         char buffer[4096];
@@ -51,19 +64,26 @@ struct Game {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Game game;
+    static std::unique_ptr<Game> game;
+    if (!game) game = std::make_unique<Game>();
     size_t sent = 0;
     while (sent < size) {
         const size_t n = std::min<size_t>(size - sent, 2048);
-        if (send(game.hostEnd, data + sent, n, 0) != static_cast<ssize_t>(n)) std::abort();
+        if (!game->Send(data + sent, n)) {
+            game.reset(); // the next input meets a game started afresh
+            return 0;
+        }
         sent += n;
-        game.engine->Host().DeliverWaiting();
-        game.DrainHost();
+        game->engine->Host().DeliverWaiting();
+        game->DrainHost();
     }
     // End the line, so that the next input starts on a line of its own.
     const char end = '\n';
-    if (send(game.hostEnd, &end, 1, 0) != 1) std::abort();
-    game.engine->Host().DeliverWaiting();
-    game.DrainHost();
+    if (!game->Send(&end, 1)) {
+        game.reset();
+        return 0;
+    }
+    game->engine->Host().DeliverWaiting();
+    game->DrainHost();
     return 0;
 }
