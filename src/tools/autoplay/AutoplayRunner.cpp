@@ -13,8 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 namespace autoplay {
 
@@ -22,6 +24,12 @@ using namespace engine;
 
 Runner::Runner(Engine& engine, std::string outDir) : _engine(engine), _out(std::move(outDir)) {
     _engine.Scenes().SetWaitForBackgroundLoads(true);
+    auto& http = _engine.Facilities().http;
+    if (http) {
+        auto paced = std::make_unique<PacedHttpClient>(std::move(http));
+        _http = paced.get();
+        http = std::move(paced);
+    }
 }
 
 void Runner::Frames(int n) {
@@ -31,6 +39,8 @@ void Runner::Frames(int n) {
         // Frames here take far less than their 1/60 s: a picture being written ends within the frame, as
         // on a device its encoding ends well within the second a script waits, and is not outrun.
         _engine.GetRenderer().FinishCaptures();
+        // A download in flight is answered in real time: step at the wall clock's pace until it is.
+        if (_http && _http->AnyInFlight()) std::this_thread::sleep_for(std::chrono::duration<float>(kFrame));
     }
     _engine.SetDrawing(true);
 }

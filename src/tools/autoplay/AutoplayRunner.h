@@ -2,6 +2,7 @@
 // Plays an autoplay script against a running (headless) engine, one fixed 1/60 s frame at a time.
 // Only the frame before a shot is drawn: time, routines and input step every frame all the same.
 #include "tools/autoplay/AutoplayScript.h"
+#include "tools/autoplay/PacedHttpClient.h"
 
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ private:
     std::string TapProblem(engine::Object& target, engine::Vec2 at) const;
     engine::Engine& _engine;
     std::string _out;
-    bool _shotNext = false; // the step being played is followed by a shot: draw its last frame
+    PacedHttpClient* _http = nullptr; // the game's HTTP client while this runner plays, if it has one
+    bool _shotNext = false;           // the step being played is followed by a shot: draw its last frame
 };
 
 } // namespace autoplay
