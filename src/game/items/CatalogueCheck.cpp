@@ -6,7 +6,9 @@
 #include "game/items/IconIrises.h"
 #include "game/persistence/RestoringDollState.h"
 
+#include <algorithm>
 #include <map>
+#include <utility>
 
 namespace game {
 
@@ -68,6 +70,7 @@ private:
                                 " list: name it KIND_" + (index == 0 ? "girl" : "boy") + "_N (three parts)");
                 CheckGroupItems(list.file, *child);
             }
+            CheckMiddleCloth(list.file, *list.root);
         }
         const size_t boys = BoyCount();
         if (_c.ListEntries().size() < boys + 1)
@@ -92,6 +95,30 @@ private:
             if (++seen[name] == 2)
                 Problem(file, object, "a second item of that name in the group; item names are unique within a group");
         }
+    }
+
+    // Skirts, shorts and trousers are drawn on the same part of the body: two worn at once show as a
+    // band of one over the other, so each pair must share a slot and wearing one takes off the other.
+    void CheckMiddleCloth(const std::string& file, const Object& listRoot) {
+        std::vector<std::pair<std::string, const EquippableItem*>> cloth;
+        for (const auto& groupObject : listRoot.Children()) {
+            const auto* group = groupObject->GetComponent<EquippableItemGroup>();
+            if (!group) continue;
+            for (const auto& ref : group->items)
+                if (const EquippableItem* item = ref.Get(); item && item->middle_cloth)
+                    cloth.emplace_back(groupObject->Name() + "/" + item->GetObject()->Name(), item);
+        }
+        for (size_t a = 0; a < cloth.size(); ++a)
+            for (size_t b = a + 1; b < cloth.size(); ++b) {
+                const auto& sa = cloth[a].second->neededSlots;
+                const auto& sb = cloth[b].second->neededSlots;
+                const bool shared = std::any_of(sa.begin(), sa.end(),
+                                                [&](Slot s) { return std::find(sb.begin(), sb.end(), s) != sb.end(); });
+                if (!shared)
+                    Problem(file, cloth[a].first,
+                            "middle_cloth like '" + cloth[b].first +
+                                "' but no slot in common: both can be worn at once, one over the other");
+            }
     }
 
     void CheckSlots(const std::string& file, const std::string& object, const std::vector<Slot>& slots,

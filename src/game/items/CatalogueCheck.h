@@ -7,6 +7,8 @@
 // - one list more than the highest boy id (list k serves boy k); group names that put a restored
 //   outfit back on the doll of their list (Tops_girl_1 in the girl's list, Tops_boy_1 in a boy's:
 //   a boy's group has three "_"-parts whose middle one is not "girl");
+// - every two middle_cloth items of a list (skirts, shorts, trousers) sharing a slot, so that one
+//   replaces the other;
 // - Hiding and Hidden on an item template's root only (the hiding rule reads the templates in the
 //   slot table and the parent of a copy), Hidden beside a sprite renderer;
 // - doll templates: the Doll on the root, tagged "PlayerGirl" or "PlayerMan" as its list says,

@@ -58,6 +58,26 @@ bool GatedAddressOpener::Open(const std::string& address) {
     return true;
 }
 
+bool GatedAddressOpener::Ask(std::function<void()> onPassed) {
+    if (!engine::Settings::Get().Bool("grownUpsGate", true)) {
+        onPassed();
+        return true;
+    }
+    GrownUpsGate* gate = MakeGate();
+    if (!gate) return false;
+    gate->Ask(std::move(onPassed));
+    return true;
+}
+
+bool AskGrownUp(engine::Engine& engine, std::function<void()> onPassed) {
+    auto* gated = dynamic_cast<GatedAddressOpener*>(engine.Facilities().opener.get());
+    if (!gated) {
+        engine::Log::Error("No grown-ups' gate in front of the address opener: what it guards stays closed");
+        return false;
+    }
+    return gated->Ask(std::move(onPassed));
+}
+
 void InstallGrownUpsGate(engine::Engine& engine) {
     auto& opener = engine.Facilities().opener;
     opener = std::make_unique<GatedAddressOpener>(engine, std::move(opener));

@@ -7,6 +7,7 @@
 #include "engine/platform/Device.h"
 #include "shell/gate/GrownUpsGate.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,10 @@ public:
     // the gate off, when the platform opened it.
     bool Open(const std::string& address) override;
 
+    // Asks the gate for something other than an address (the parents' area): `onPassed` runs once
+    // a grown-up passed it, or at once with the gate off. False when the gate can't be shown.
+    bool Ask(std::function<void()> onPassed);
+
     // The gate's dialog, made on first use; null before.
     [[nodiscard]] GrownUpsGate* Gate() const { return _gate.Get(); }
 
@@ -37,6 +42,10 @@ private:
     std::unique_ptr<engine::IAddressOpener> _platformOpener;
     engine::Ref<GrownUpsGate> _gate;
 };
+
+// Asks the grown-ups' gate of `engine`'s address opener (see GatedAddressOpener::Ask). Without a
+// gated opener nothing is asked and nothing runs (logged): what is behind the gate stays closed.
+bool AskGrownUp(engine::Engine& engine, std::function<void()> onPassed);
 
 // Puts the gate in front of `engine`'s address opener (the desktop game and the autoplay tool).
 void InstallGrownUpsGate(engine::Engine& engine);

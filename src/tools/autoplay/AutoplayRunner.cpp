@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "shell/gate/GrownUpsGate.h"
 
 #include <chrono>
 #include <cmath>
@@ -203,6 +204,22 @@ bool Runner::Do(const Step& s, RunResult& r) {
         if (FindActive(s.name)) return failLine("'" + s.name + "' is active");
         if (!Exists(s.name)) return failLine("no object named '" + s.name + "'");
         return true;
+    case Step::Kind::PassGate: {
+        Object* gateObject = FindActive("GrownUpsGate");
+        auto* gate = gateObject ? gateObject->GetComponent<app::GrownUpsGate>() : nullptr;
+        if (!gate || !gate->IsShown()) return failLine("the grown-ups' gate is not shown");
+        const auto digits = gate->Expected(); // a copy: a wrong press would draw new ones
+        for (int digit : digits) {
+            Object* key = FindActive("GateKey" + std::to_string(digit));
+            if (!key) return failLine("no key " + std::to_string(digit) + " on the gate");
+            const Vec2 at = CentreOf(*key);
+            Pointer(RawEvent::Type::PointerDown, at);
+            Frames(1);
+            Pointer(RawEvent::Type::PointerUp, at);
+            Frames(1);
+        }
+        return true;
+    }
     case Step::Kind::FreshInstall:
         return true; // the tool starts the game again between the steps around it
     }

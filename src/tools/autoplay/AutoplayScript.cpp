@@ -158,6 +158,12 @@ ParseResult ParseScript(const std::string& text) {
                 return result;
             }
             s.kind = Step::Kind::FreshInstall;
+        } else if (verb == "pass-gate") {
+            if (!rest.empty()) {
+                fail("pass-gate takes nothing");
+                return result;
+            }
+            s.kind = Step::Kind::PassGate;
         } else {
             fail("unknown step '" + verb + "'");
             return result;

@@ -11,6 +11,7 @@
 //   shot LABEL                     writes LABEL.png into the output folder
 //   expect-active NAME | expect-inactive NAME
 //   fresh-install                  the game again from its first scene, on an empty data folder
+//   pass-gate                      presses the numbers the grown-ups' gate shows, as a grown-up reads them
 //   # comment
 // Pixels are screenshot pixels: origin top-left.
 #include "engine/core/Math.h"
@@ -36,7 +37,8 @@ struct Step {
         Shot,
         ExpectActive,
         ExpectInactive,
-        FreshInstall
+        FreshInstall,
+        PassGate
     };
     Kind kind = Kind::WaitFrames;
     int line = 0;

@@ -203,6 +203,12 @@ TEST_F(CatalogueLoading, ReportsEachAuthoringProblemOnOneLine) {
          boyList(
              R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [44], "variants": [ { "name": "V" } ] } ] })"),
          "catalogue/boy_1.json: Tops_boy_1/T: /T/V (IconIrises) field 'colorSprite': missing sprite"},
+        {"skirt and trousers wearable together", "catalogue/boy_1.json",
+         boyList(
+             R"({ "name": "Skirts_boy_1", "items": [ { "name": "S", "slots": ["Man_Short"], "flags": ["middle_cloth"] } ] },
+             { "name": "Trousers_boy_1", "items": [ { "name": "P", "slots": ["Man_Pants"],
+               "flags": ["middle_cloth"] } ] })"),
+         "catalogue/boy_1.json: Skirts_boy_1/S: middle_cloth like 'Trousers_boy_1/P' but no slot in common"},
         {"missing sprite", "catalogue/boy_1.json",
          boyList(R"({ "name": "Tops_boy_1", "items": [ { "name": "T", "slots": [33], "art": "kit/zz" } ] })"),
          "catalogue/boy_1.json: Tops_boy_1/T: art: missing sprite 'kit/zz'"},
