@@ -1,10 +1,13 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 
 #include <fstream>
 #include <iterator>
@@ -17,14 +20,20 @@ struct BuiltScene {
 };
 
 namespace {
-// The pictures of a scene being built decode on workers meanwhile.
-struct PrefetchWhileBuilding {
-    explicit PrefetchWhileBuilding(Resources& r) : resources(r) { resources.SetPrefetch(true); }
-    ~PrefetchWhileBuilding() { resources.SetPrefetch(false); }
-    PrefetchWhileBuilding(const PrefetchWhileBuilding&) = delete;
-    PrefetchWhileBuilding& operator=(const PrefetchWhileBuilding&) = delete;
-    Resources& resources;
-};
+// The pictures a built scene shows at once start decoding on workers, to be ready for its first
+// frame. Those of inactive objects (the other lists, the other cities) wait until they are shown:
+// decoding every one of them at once would hold them all in memory together.
+void PrefetchShownPictures(const std::vector<std::unique_ptr<Object>>& roots) {
+    for (const auto& root : roots)
+        root->Walk(
+            [](Object& o) {
+                for (auto* r : o.GetComponents<SpriteRenderer>())
+                    if (r->sprite && r->sprite->page) r->sprite->page->Prefetch();
+                for (auto* i : o.GetComponents<Image>())
+                    if (i->sprite && i->sprite->page) i->sprite->page->Prefetch();
+            },
+            false);
+}
 } // namespace
 
 SceneManager::SceneManager(Resources& resources, World& world) : _resources(resources), _world(world) {}
@@ -87,8 +96,8 @@ void SceneManager::ProcessPending() {
         try {
             Json doc = op._document.get();
             auto scene = std::make_unique<Scene>(op._name);
-            const PrefetchWhileBuilding prefetch(_resources);
             for (auto& r : BuildSceneObjects(doc, file, _resources)) scene->AddRoot(std::move(r)); // not live yet
+            PrefetchShownPictures(scene->Roots());
             op._built = std::make_shared<BuiltScene>(BuiltScene{std::move(scene)});
         } catch (const LoadError& e) {
             op._error = e.what();
@@ -113,8 +122,8 @@ void SceneManager::ProcessPending() {
 bool SceneManager::Activate(const std::string& name, const Json& document) {
     const std::string file = "scenes/" + name + ".json";
     try {
-        const PrefetchWhileBuilding prefetch(_resources);
         auto roots = BuildSceneObjects(document, file, _resources);
+        PrefetchShownPictures(roots);
         auto scene = std::make_unique<Scene>(name);
         for (auto& r : roots) scene->AddRoot(std::move(r)); // not live yet: nothing runs
         _world.SetActiveScene(std::move(scene));
