@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -17,22 +18,30 @@ namespace engine {
 
 struct BuiltScene {
     std::unique_ptr<Scene> scene;
+    std::vector<std::shared_ptr<SpritePage>> pictures; // decoded ahead for its first frame
 };
 
 namespace {
 // The pictures a built scene shows at once start decoding on workers, to be ready for its first
 // frame. Those of inactive objects (the other lists, the other cities) wait until they are shown:
 // decoding every one of them at once would hold them all in memory together.
-void PrefetchShownPictures(const std::vector<std::unique_ptr<Object>>& roots) {
+std::vector<std::shared_ptr<SpritePage>> PrefetchShownPictures(const std::vector<std::unique_ptr<Object>>& roots) {
+    std::vector<std::shared_ptr<SpritePage>> pages;
+    auto want = [&pages](const std::shared_ptr<Sprite>& sprite) {
+        if (!sprite || !sprite->page) return;
+        sprite->page->Prefetch();
+        pages.push_back(sprite->page);
+    };
     for (const auto& root : roots)
         root->Walk(
-            [](Object& o) {
-                for (auto* r : o.GetComponents<SpriteRenderer>())
-                    if (r->sprite && r->sprite->page) r->sprite->page->Prefetch();
-                for (auto* i : o.GetComponents<Image>())
-                    if (i->sprite && i->sprite->page) i->sprite->page->Prefetch();
+            [&want](Object& o) {
+                for (auto* r : o.GetComponents<SpriteRenderer>()) want(r->sprite);
+                for (auto* i : o.GetComponents<Image>()) want(i->sprite);
             },
             false);
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
 }
 } // namespace
 
@@ -97,13 +106,18 @@ void SceneManager::ProcessPending() {
             Json doc = op._document.get();
             auto scene = std::make_unique<Scene>(op._name);
             for (auto& r : BuildSceneObjects(doc, file, _resources)) scene->AddRoot(std::move(r)); // not live yet
-            PrefetchShownPictures(scene->Roots());
-            op._built = std::make_shared<BuiltScene>(BuiltScene{std::move(scene)});
+            auto pictures = PrefetchShownPictures(scene->Roots());
+            op._built = std::make_shared<BuiltScene>(BuiltScene{std::move(scene), std::move(pictures)});
         } catch (const LoadError& e) {
             op._error = e.what();
         } catch (const std::exception& e) {
             op._error = file + ": " + e.what();
         }
+    }
+    if (op._built && !op.allowSceneActivation) {
+        // Its pictures stay wanted while the loader shows, however long: not given back as idle.
+        for (const auto& page : op._built->pictures) page->Prefetch();
+        return;
     }
     if (!op._parsed || !op.allowSceneActivation) return;
     auto keep = _async;
