@@ -149,7 +149,6 @@ void Engine::Step(float dt) {
     _scenes->ProcessPending();
 
     const bool draw = _drawing && Visible();
-    _renderer->ReleaseIdlePictures();
     if (draw) _renderer->DrawFrame(*_world);
     // What a click changed is on screen from now: a press made before it was made on the old screen.
     if (_events->TakeClicked()) _input.IgnorePressesMadeBefore(SteadySeconds());

@@ -63,9 +63,6 @@ void Renderer::DrawFrame(World& world) {
     DrawCanvases(world, *this);
     _lastFrameChanged = _list->EndFrame();
     _texts->EndFrame();
-}
-
-void Renderer::ReleaseIdlePictures() {
     // Pictures of screens left a while ago give their memory back (a phone has little).
     if (const double now = Time::UnscaledTime(); now - _lastRelease >= 1) {
         _lastRelease = now;

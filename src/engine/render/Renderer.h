@@ -37,9 +37,6 @@ public:
     // The whole frame: cameras, canvases, present. Nothing is drawn or presented when the frame
     // would be the same as the one shown.
     void DrawFrame(World& world);
-    // Frees the pictures not drawn for a few seconds; each frame, drawn or not (hidden, or a run
-    // that draws only some frames), before the frame is drawn.
-    void ReleaseIdlePictures();
     // The last DrawFrame drew and presented (the frame differed from the one before).
     [[nodiscard]] bool LastFrameChanged() const { return _lastFrameChanged; }
     // The screen lost the last frame (resized, exposed): the next frame is drawn whole.
