@@ -16,8 +16,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <spawn.h>
@@ -60,10 +63,10 @@ std::filesystem::path DataFolder(const char* name) {
     return p;
 }
 
-std::unique_ptr<engine::Engine> StartEngine(const std::filesystem::path& data) {
+std::unique_ptr<engine::Engine> StartEngine(const std::filesystem::path& data, bool headless = true) {
     engine::Log::SetConsole(false);
     app::BootOptions o;
-    o.headless = true;
+    o.headless = headless;
     o.audio = false;
     o.assetsRoot = BV_ASSET_DIR;
     o.dataFolder = data.string();
@@ -131,12 +134,17 @@ void DrawScreen(benchmark::State& state, const char* name, const char* script, d
 
 constexpr double kFrameMs = 16.7;
 
-void Couples(benchmark::State& s) { DrawScreen(s, "couples", "wait 5.5s\nexpect-active Couples\n", kFrameMs); }
+// The first run answers the consent form and skips the tutorial; no interstitial shows in the
+// launch grace, so the interstitial's run waits it out first.
+void Couples(benchmark::State& s) {
+    DrawScreen(s, "couples", "wait 1s\ntap BtnConsent\nwait 4.5s\nexpect-active Couples\ntap BtnSkipTutor\nwait 0.5s\n",
+               kFrameMs);
+}
 void Interstitial(benchmark::State& s) {
-    DrawScreen(s, "interstitial", "tap BtnHome\nwait 7s\nexpect-active CloseButton\n", kFrameMs);
+    DrawScreen(s, "interstitial", "wait 30s\ntap BtnHome\nwait 12s\nexpect-active BtnCloseTestAd\n", kFrameMs);
 }
 void Profile(benchmark::State& s) {
-    DrawScreen(s, "profile", "wait 6s\ntap CloseButton\nwait 0.5s\ntap Girl0\nwait 0.5s\n", kFrameMs);
+    DrawScreen(s, "profile", "wait 0.5s\ntap BtnCloseTestAd\nwait 0.5s\ntap Girl0\nwait 0.5s\n", kFrameMs);
 }
 void CityPanel(benchmark::State& s) {
     DrawScreen(s, "city panel",
@@ -278,9 +286,69 @@ void ColdStartProcess(benchmark::State& state) {
     Report("exec to first frame (headless)", best, 150, "ms");
 }
 
-int ColdStartChild() {
+// An X server for the windowed start: the one of DISPLAY, or an Xvfb of our own (the software
+// renderer draws there). Empty when neither is there.
+struct XServer {
+    pid_t pid = 0;
+    std::string display;
+    XServer() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) {
+            display = d;
+            return;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1080x1920x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            pid = 0;
+            close(fds[0]);
+            return;
+        }
+        std::string number; // written once the server accepts clients
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display = ":" + number;
+    }
+    ~XServer() {
+        if (pid == 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+// Exec to the first frame presented in a window under an X server.
+void ColdStartWindow(benchmark::State& state) {
+    XServer x;
+    if (x.display.empty()) return state.SkipWithError("no X server (install xvfb)");
+    setenv("DISPLAY", x.display.c_str(), 1);
+    double best = 1e9;
+    for (auto _ : state) {
+        double wall = 0, rss = 0;
+        std::string out;
+        const double t0 = Monotonic();
+        if (!RunChild({g_self, "--cold-start-child", "--window"}, wall, rss, &out))
+            return state.SkipWithError("child failed");
+        const double at = std::atof(out.c_str());
+        best = std::min(best, (at - t0) * 1000);
+    }
+    Report("exec to first frame (window, Xvfb)", best, 150, "ms");
+}
+
+int ColdStartChild(bool window) {
     const auto data = DataFolder("cold");
-    auto e = StartEngine(data);
+    auto e = StartEngine(data, !window);
     if (!e) return 1;
     e->Step(1.f / 60);
     std::printf("%.6f\n", Monotonic());
@@ -321,6 +389,7 @@ BENCHMARK(Toggle)->Unit(benchmark::kMicrosecond)->Iterations(400);
 BENCHMARK(IdleCpu)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(StartToCouples)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ColdStartProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ColdStartWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void PrintTable() {
     std::printf("\n%-36s %10s %10s %7s  %s\n", "figure", "value", "target", "ratio", "");
@@ -335,10 +404,12 @@ void PrintTable() {
 
 int main(int argc, char** argv) {
     g_self = std::filesystem::absolute(argv[0]).string();
-    if (argc > 1 && std::strcmp(argv[1], "--cold-start-child") == 0) return ColdStartChild();
+    if (argc > 1 && std::strcmp(argv[1], "--cold-start-child") == 0)
+        return ColdStartChild(argc > 2 && std::strcmp(argv[2], "--window") == 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintTable();
+    std::fflush(stdout);
     return 0;
 }

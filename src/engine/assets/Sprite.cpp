@@ -16,8 +16,9 @@ constexpr size_t kTrimBytes = 1u << 20;
 } // namespace
 
 void SpritePage::Prefetch() {
-    if (!_load || _pixels || _texture || _failed || _pending.valid()) return;
+    if (!_load || _failed) return;
     _lastDrawn = Time::UnscaledTime(); // wanted now: not idle yet
+    if (_pixels || _texture || _pending.valid()) return;
     _pending = std::async(std::launch::async, [load = _load] {
         Decoded d;
         d.pixels = std::make_shared<Bitmap>();

@@ -32,7 +32,8 @@ public:
     // The texture on `device`, made on first use; null when the picture can't be loaded.
     Texture* TextureFor(IRenderDevice& device);
     // Starts decoding the picture on a worker, to be ready when it is first drawn (a scene being
-    // built asks for the pictures it will show). Nothing when it is decoded or drawn already.
+    // built asks for the pictures it will show). When it is decoded or drawn already, it only
+    // counts as wanted now (not idle).
     void Prefetch();
     // Alpha (0..255) at page pixel (x, y); 0 outside or when the picture can't be loaded.
     [[nodiscard]] uint8_t AlphaAt(int x, int y);

@@ -1,11 +1,15 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -14,17 +18,31 @@ namespace engine {
 
 struct BuiltScene {
     std::unique_ptr<Scene> scene;
+    std::vector<std::shared_ptr<SpritePage>> pictures; // decoded ahead for its first frame
 };
 
 namespace {
-// The pictures of a scene being built decode on workers meanwhile.
-struct PrefetchWhileBuilding {
-    explicit PrefetchWhileBuilding(Resources& r) : resources(r) { resources.SetPrefetch(true); }
-    ~PrefetchWhileBuilding() { resources.SetPrefetch(false); }
-    PrefetchWhileBuilding(const PrefetchWhileBuilding&) = delete;
-    PrefetchWhileBuilding& operator=(const PrefetchWhileBuilding&) = delete;
-    Resources& resources;
-};
+// The pictures a built scene shows at once start decoding on workers, to be ready for its first
+// frame. Those of inactive objects (the other lists, the other cities) wait until they are shown:
+// decoding every one of them at once would hold them all in memory together.
+std::vector<std::shared_ptr<SpritePage>> PrefetchShownPictures(const std::vector<std::unique_ptr<Object>>& roots) {
+    std::vector<std::shared_ptr<SpritePage>> pages;
+    auto want = [&pages](const std::shared_ptr<Sprite>& sprite) {
+        if (!sprite || !sprite->page) return;
+        sprite->page->Prefetch();
+        pages.push_back(sprite->page);
+    };
+    for (const auto& root : roots)
+        root->Walk(
+            [&want](Object& o) {
+                for (auto* r : o.GetComponents<SpriteRenderer>()) want(r->sprite);
+                for (auto* i : o.GetComponents<Image>()) want(i->sprite);
+            },
+            false);
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
+}
 } // namespace
 
 SceneManager::SceneManager(Resources& resources, World& world) : _resources(resources), _world(world) {}
@@ -87,14 +105,19 @@ void SceneManager::ProcessPending() {
         try {
             Json doc = op._document.get();
             auto scene = std::make_unique<Scene>(op._name);
-            const PrefetchWhileBuilding prefetch(_resources);
             for (auto& r : BuildSceneObjects(doc, file, _resources)) scene->AddRoot(std::move(r)); // not live yet
-            op._built = std::make_shared<BuiltScene>(BuiltScene{std::move(scene)});
+            auto pictures = PrefetchShownPictures(scene->Roots());
+            op._built = std::make_shared<BuiltScene>(BuiltScene{std::move(scene), std::move(pictures)});
         } catch (const LoadError& e) {
             op._error = e.what();
         } catch (const std::exception& e) {
             op._error = file + ": " + e.what();
         }
+    }
+    if (op._built && !op.allowSceneActivation) {
+        // Its pictures stay wanted while the loader shows, however long: not given back as idle.
+        for (const auto& page : op._built->pictures) page->Prefetch();
+        return;
     }
     if (!op._parsed || !op.allowSceneActivation) return;
     auto keep = _async;
@@ -113,8 +136,8 @@ void SceneManager::ProcessPending() {
 bool SceneManager::Activate(const std::string& name, const Json& document) {
     const std::string file = "scenes/" + name + ".json";
     try {
-        const PrefetchWhileBuilding prefetch(_resources);
         auto roots = BuildSceneObjects(document, file, _resources);
+        PrefetchShownPictures(roots);
         auto scene = std::make_unique<Scene>(name);
         for (auto& r : roots) scene->AddRoot(std::move(r)); // not live yet: nothing runs
         _world.SetActiveScene(std::move(scene));

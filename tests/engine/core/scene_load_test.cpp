@@ -1,8 +1,10 @@
 #include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
 #include <chrono>
@@ -178,4 +180,36 @@ TEST_F(SceneLoad, BackgroundLoadWaitsForActivation) {
     EXPECT_TRUE(op->IsDone());
     EXPECT_NE(World().Find("/Arrived"), nullptr);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Next");
+}
+
+// A built scene decodes ahead the pictures it shows, not those of inactive objects (the other lists
+// and cities of a screen): all of those at once would not fit a phone's memory.
+TEST_F(SceneLoad, OnlyThePicturesOfActiveObjectsAreDecodedAhead) {
+    for (const char* file : {"shown", "hidden", "nested"}) assets.Write(std::string("sprites/") + file + ".png", "png");
+    assets.Write("sprites/sprites.json", R"({"sprites": {
+        "kit/shown": {"file": "sprites/shown.png", "rect": [0, 0, 1, 1], "pivot": [0, 0]},
+        "kit/hidden": {"file": "sprites/hidden.png", "rect": [0, 0, 1, 1], "pivot": [0, 0]},
+        "kit/nested": {"file": "sprites/nested.png", "rect": [0, 0, 1, 1], "pivot": [0, 0]}}})");
+    assets.Write("scenes/Main.json", R"({"name": "Main", "objects": [
+        {"name": "Shown", "components": [{"type": "SpriteRenderer", "sprite": "kit/shown"}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "kit/hidden"}]},
+        {"name": "List", "active": false, "children": [
+            {"name": "Item", "components": [{"type": "SpriteRenderer", "sprite": "kit/nested"}]}]}
+    ]})");
+    StartEngine();
+    ASSERT_TRUE(engineInstance->Scenes().LoadNow("Main")) << engineInstance->Scenes().LastError();
+    Resources& r = engineInstance->GetResources();
+    // A page given back unused had something decoded ahead (or on its way).
+    auto decodedAhead = [&](const char* name) {
+        auto sprite = r.LoadSprite(name);
+        if (!sprite || !sprite->page) return false;
+        for (int i = 0; i < 200; ++i) { // once the worker is done
+            if (sprite->page->ReleaseTextureIfIdle(Time::UnscaledTime() + 100)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    EXPECT_TRUE(decodedAhead("kit/shown"));
+    EXPECT_FALSE(decodedAhead("kit/hidden"));
+    EXPECT_FALSE(decodedAhead("kit/nested")) << "under an inactive parent";
 }

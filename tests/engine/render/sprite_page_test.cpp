@@ -150,3 +150,18 @@ TEST(SpritePage, APrefetchDecodesOnAWorkerForTheFirstDrawOrGoesWhenNeverDrawn) {
 }
 
 } // namespace
+
+// A scene built behind the loader asks again each frame until it shows: its pictures are not idle.
+TEST(SpritePage, APrefetchAskedAgainIsWantedAgainNotIdle) {
+    Loaded l;
+    SpritePage page("p.png", l.Loader());
+    page.Prefetch();
+    const double first = Time::UnscaledTime();
+    Time::Advance(5);
+    page.Prefetch();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the worker is done
+    EXPECT_FALSE(page.ReleaseTextureIfIdle(first + 1)) << "asked for again since";
+    NullDevice device;
+    ASSERT_NE(page.TextureFor(device), nullptr);
+    EXPECT_EQ(l.decodes, 1) << "decoded once, ahead";
+}
