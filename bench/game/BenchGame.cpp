@@ -105,9 +105,16 @@ struct Game {
         return r.ok;
     }
 };
-Game& TheGame() {
-    static Game g;
+// Made at the first benchmark that needs it and ended in main: as a function's static it would be
+// destroyed after the engine's own statics (made while it was being built), which it still uses.
+std::unique_ptr<Game>& TheGameSlot() {
+    static std::unique_ptr<Game> g;
     return g;
+}
+Game& TheGame() {
+    auto& g = TheGameSlot();
+    if (!g) g = std::make_unique<Game>();
+    return *g;
 }
 
 // The screen drawn whole each time (as when it moves), through the engine's renderer.
@@ -411,5 +418,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     PrintTable();
     std::fflush(stdout);
+    TheGameSlot().reset();
     return 0;
 }
