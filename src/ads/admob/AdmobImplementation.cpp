@@ -1,6 +1,7 @@
 #include "ads/admob/AdmobImplementation.h"
 
 #include "ads/admob/AdmobRequestCreator.h"
+#include "ads/core/AdUnits.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -35,8 +36,6 @@ uint64_t EngineSerial() {
     auto* e = engine::Engine::TryGet();
     return e ? e->Serial() : 0;
 }
-
-const char* Name(AdsType t) { return AdsTypeName(t).data(); }
 
 } // namespace
 
@@ -115,29 +114,10 @@ void AdmobImplementation::InitAdmob(std::function<void()> onFinish) {
     });
 }
 
-std::vector<BaseAdScript*> AdmobImplementation::Find(AdsType type, const char* operation) const {
-    std::vector<BaseAdScript*> found;
-    for (BaseAdScript* unit : _ads)
-        if (unit->adsType == type) found.push_back(unit);
-    if (found.size() > 1 && engine::Log::EditorLinesEnabled())
-        engine::Log::Error(std::string("Error in ") + operation + "(AdsType): few Admob scripts have ads type " +
-                           Name(type));
-    return found;
-}
+bool AdmobImplementation::IsReadyForShow(AdsType adsType) const { return IsUnitReadyForShow(_ads, adsType, "Admob"); }
 
-bool AdmobImplementation::IsReadyForShow(AdsType adsType) const {
-    const auto found = Find(adsType, "IsReadyForShow");
-    return !found.empty() && found.front()->IsReadyToShow();
-}
+bool AdmobImplementation::IsExecutionNow(AdsType adsType) const { return IsUnitExecutingNow(_ads, adsType, "Admob"); }
 
-bool AdmobImplementation::IsExecutionNow(AdsType adsType) const {
-    for (BaseAdScript* unit : Find(adsType, "IsExecutionNow"))
-        if (unit->IsExecutingNow()) return true;
-    return false;
-}
-
-void AdmobImplementation::Dispose() {
-    for (BaseAdScript* unit : _ads) unit->Dispose();
-}
+void AdmobImplementation::Dispose() { DisposeUnits(_ads); }
 
 } // namespace ads

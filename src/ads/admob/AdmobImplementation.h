@@ -77,7 +77,6 @@ public:
 
 private:
     void InitAds(const std::set<AdsType>& types);
-    [[nodiscard]] std::vector<BaseAdScript*> Find(AdsType type, const char* operation) const;
 
     Parts _parts;
     AdmobInterstitial _interstitial;

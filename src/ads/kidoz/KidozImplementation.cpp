@@ -1,5 +1,6 @@
 #include "ads/kidoz/KidozImplementation.h"
 
+#include "ads/core/AdUnits.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "services/config/AppConfigProvider.h"
@@ -134,29 +135,10 @@ void KidozImplementation::ShowRewardedInterstitial(BoolCallback) {
     throw std::logic_error("Kidoz - ShowRewardedInterstitial: The method or operation is not implemented.");
 }
 
-std::vector<BaseAdScript*> KidozImplementation::Find(AdsType type, const char* operation) const {
-    std::vector<BaseAdScript*> found;
-    for (BaseAdScript* unit : _ads)
-        if (unit->adsType == type) found.push_back(unit);
-    if (found.size() > 1 && engine::Log::EditorLinesEnabled())
-        engine::Log::Error(std::string("Error in ") + operation + "(AdsType): few Kidoz scripts have ads type " +
-                           AdsTypeName(type).data());
-    return found;
-}
+bool KidozImplementation::IsReadyForShow(AdsType adsType) const { return IsUnitReadyForShow(_ads, adsType, "Kidoz"); }
 
-bool KidozImplementation::IsReadyForShow(AdsType adsType) const {
-    const auto found = Find(adsType, "IsReadyForShow");
-    return !found.empty() && found.front()->IsReadyToShow();
-}
+bool KidozImplementation::IsExecutionNow(AdsType adsType) const { return IsUnitExecutingNow(_ads, adsType, "Kidoz"); }
 
-bool KidozImplementation::IsExecutionNow(AdsType adsType) const {
-    for (BaseAdScript* unit : Find(adsType, "IsExecutionNow"))
-        if (unit->IsExecutingNow()) return true;
-    return false;
-}
-
-void KidozImplementation::Dispose() {
-    for (BaseAdScript* unit : _ads) unit->Dispose();
-}
+void KidozImplementation::Dispose() { DisposeUnits(_ads); }
 
 } // namespace ads

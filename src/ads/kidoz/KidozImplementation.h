@@ -74,7 +74,6 @@ private:
     void OnInitSuccess(const std::string& text);
     void Unsubscribe();
     [[nodiscard]] bool IsOnline() const;
-    [[nodiscard]] std::vector<BaseAdScript*> Find(AdsType type, const char* operation) const;
 
     Parts _parts;
     KidozInterstitial _interstitial;

@@ -1,5 +1,6 @@
 #include "ads/unityads/UnityAdsImplementation.h"
 
+#include "ads/core/AdUnits.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "services/config/AppConfigProvider.h"
@@ -152,29 +153,14 @@ void UnityAdsImplementation::ShowRewardedInterstitial(BoolCallback) {
     throw std::logic_error("UnityAds - ShowRewardedInterstitial: The method or operation is not implemented.");
 }
 
-std::vector<BaseAdScript*> UnityAdsImplementation::Find(AdsType type, const char* operation) const {
-    std::vector<BaseAdScript*> found;
-    for (BaseAdScript* unit : _ads)
-        if (unit->adsType == type) found.push_back(unit);
-    if (found.size() > 1 && engine::Log::EditorLinesEnabled())
-        engine::Log::Error(std::string("Error in ") + operation + "(AdsType): few UnityAds scripts have ads type " +
-                           AdsTypeName(type).data());
-    return found;
-}
-
 bool UnityAdsImplementation::IsReadyForShow(AdsType adsType) const {
-    const auto found = Find(adsType, "IsReadyForShow");
-    return !found.empty() && found.front()->IsReadyToShow();
+    return IsUnitReadyForShow(_ads, adsType, "UnityAds");
 }
 
 bool UnityAdsImplementation::IsExecutionNow(AdsType adsType) const {
-    for (BaseAdScript* unit : Find(adsType, "IsExecutionNow"))
-        if (unit->IsExecutingNow()) return true;
-    return false;
+    return IsUnitExecutingNow(_ads, adsType, "UnityAds");
 }
 
-void UnityAdsImplementation::Dispose() {
-    for (BaseAdScript* unit : _ads) unit->Dispose();
-}
+void UnityAdsImplementation::Dispose() { DisposeUnits(_ads); }
 
 } // namespace ads

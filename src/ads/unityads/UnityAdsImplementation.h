@@ -74,7 +74,6 @@ private:
     void InitAds(const std::set<AdsType>& types);
     void OnInitializationComplete();
     [[nodiscard]] bool IsOnline() const;
-    [[nodiscard]] std::vector<BaseAdScript*> Find(AdsType type, const char* operation) const;
 
     Parts _parts;
     UnityAdsInterstitial _interstitial;
