@@ -230,6 +230,16 @@ TEST_F(AdsCheatPanelTest, DummiesGetNoButtonButAreListedAndAnIdMeansItsFirstAdap
     EXPECT_EQ(info.first->rewardShows, 1);
     EXPECT_EQ(info.second->rewardShows, 0);
     EXPECT_FALSE(info.first->pendingReward) << "no close callback";
+
+    // Closed, it stops; opened again, it colours again.
+    EXPECT_TRUE(Shows(AdsType::Reward, "Test", AdsCheatPanel::ON_SCREEN));
+    panel->Close();
+    info.first->EndReward(false);
+    info.first->ready.clear();
+    Run(0.3f);
+    EXPECT_EQ(ColorOf(AdsType::Reward, "Test"), panel->StateColor(AdsCheatPanel::ON_SCREEN));
+    panel->Open();
+    EXPECT_TRUE(Shows(AdsType::Reward, "Test", AdsCheatPanel::NOT_READY));
 }
 
 } // namespace
