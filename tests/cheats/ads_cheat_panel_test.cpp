@@ -199,6 +199,21 @@ TEST_F(AdsCheatPanelTest, UnsupportedFormatsAndAppOpenShowNothingAndKeepThePanel
     EXPECT_TRUE(panel->IsActiveAndEnabled());
 }
 
+TEST_F(AdsCheatPanelTest, TapsOnAdaptersWithNothingReadyBreakNothing) {
+    Make(Everywhere({{"admob", NoFill()}, {"kidoz", NoFill()}, {"unityads", NoFill()}}));
+    Open();
+    // Red buttons can be tapped too: every full-screen one of every adapter, before anything filled.
+    for (AdsType type : {AdsType::Interstitial, AdsType::Reward, AdsType::RewardedInterstitial})
+        for (auto& id : kGooglePlaySet) Tap(type, id);
+    Run(2);
+    EXPECT_TRUE(panel->IsActiveAndEnabled());
+    // The service still works afterwards: the backfill answers its own request.
+    ASSERT_TRUE(RunUntil([&] { return !service->IsAnyFullscreenAdsShowing(); }, 20));
+    bool closed = false;
+    service->ShowReward([&](bool) { closed = true; });
+    ASSERT_TRUE(RunUntil([&] { return closed || service->IsAnyFullscreenAdsShowing(); }, 5));
+}
+
 // A debug view holding a dummy adapter and two adapters under one id.
 class StubDebugInfo final : public ads::IAdsDebugInfo {
 public:
