@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/cities/CityPanel.h"
 #include "game/cities/MadeControls.h"
+#include "game/cities/VisitMarks.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/items/EquippableItem.h"
 #include "game/persistence/Keys.h"
@@ -34,6 +35,7 @@ BV_REFLECT(AirMapManager) {
     t.Field("text1", &AirMapManager::text1);
     t.Field("text2", &AirMapManager::text2);
     t.Field("panelCount", &AirMapManager::panelCount);
+    t.Field("visit_marks", &AirMapManager::visit_marks, CanBeNull);
     t.Field("btn_cityes_lock", &AirMapManager::btn_cityes_lock, CanHaveNullElements);
     t.Field("btn_milan", &AirMapManager::btn_milan, CanBeNull);
     t.Field("city_slot", &AirMapManager::city_slot, CanBeNull);
@@ -217,6 +219,7 @@ void AirMapManager::BtnLockCity(int index) {
         if (visits > 4) return;
         if (panelCount) panelCount->SetActive(true);
         if (text2) text2->SetActive(false);
+        if (visit_marks) visit_marks->Show(visits);
         if (!text1) return;
         text1->GetObject()->SetActive(true);
         text1->text = CityPanel::ReplaceCount(text1->text, 5 - visits);
@@ -225,6 +228,7 @@ void AirMapManager::BtnLockCity(int index) {
     if (panelCount) panelCount->SetActive(true);
     if (text2) text2->SetActive(true);
     if (text1) text1->GetObject()->SetActive(false);
+    if (visit_marks) visit_marks->Hide();
 }
 
 void AirMapManager::BtnBack() { SceneManager::LoadScene(app::Scenes::GameDressUp); }

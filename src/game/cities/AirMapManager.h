@@ -20,6 +20,7 @@ class ScreenHub;
 namespace game {
 
 class Catalogue;
+class VisitMarks;
 
 class AirMapManager : public engine::Component {
     BV_COMPONENT(AirMapManager, engine::Component)
@@ -40,6 +41,8 @@ public:
     engine::Ref<engine::Text> text1;
     engine::Ref<engine::Object> text2;
     engine::Ref<engine::Object> panelCount;
+    // The plays counted towards the next city, as marks (may be absent).
+    engine::Ref<VisitMarks> visit_marks;
     std::vector<engine::Ref<engine::Object>> btn_cityes_lock;
     engine::Ref<engine::Object> btn_milan;
 

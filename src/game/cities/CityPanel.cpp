@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/cities/MadeControls.h"
 #include "game/cities/Panel_BG_Rewards.h"
+#include "game/cities/VisitMarks.h"
 #include "game/couples/OpenDoll.h"
 #include "game/dressup/GameDressUp.h"
 #include "game/items/CatalogueLoader.h"
@@ -35,6 +36,7 @@ BV_REFLECT(CityPanel) {
     t.Field("panelCount", &CityPanel::panelCount);
     t.Field("text_count_play", &CityPanel::text_count_play);
     t.Field("text_lock", &CityPanel::text_lock);
+    t.Field("visit_marks", &CityPanel::visit_marks, CanBeNull);
     t.Field("txtPatern", &CityPanel::txtPatern);
     t.Field("panelBGRewards", &CityPanel::panelBGRewards);
     t.Field("girl_icon", &CityPanel::girl_icon, CanBeNull);
@@ -182,11 +184,13 @@ void CityPanel::BtnLockCity(int index) {
         if (panelCount) panelCount->SetActive(true);
         if (text_lock) text_lock->SetActive(true);
         if (text_count_play) text_count_play->GetObject()->SetActive(false);
+        if (visit_marks) visit_marks->Hide();
         return;
     }
     if (visits > 4) return;
     if (panelCount) panelCount->SetActive(true);
     if (text_lock) text_lock->SetActive(false);
+    if (visit_marks) visit_marks->Show(visits);
     if (!text_count_play) return;
     text_count_play->GetObject()->SetActive(true);
     const std::string pattern = _l10n ? _l10n->TermOr(txtPatern, _authoredPattern) : _authoredPattern;

@@ -32,6 +32,7 @@ namespace game {
 
 class Catalogue;
 class Panel_BG_Rewards;
+class VisitMarks;
 
 class CityPanel : public engine::Component, public ICityChoice, public ICityLocks {
     BV_COMPONENT(CityPanel, engine::Component)
@@ -50,6 +51,8 @@ public:
     engine::Ref<engine::Object> panelCount;
     engine::Ref<engine::Text> text_count_play;
     engine::Ref<engine::Object> text_lock;
+    // The plays counted towards the next city, as marks beside the count text (may be absent).
+    engine::Ref<VisitMarks> visit_marks;
     // Term of the visits-needed message; "&&" in it stands for the number of visits still needed.
     // Without the term, the count text's authored text is the message.
     std::string txtPatern = "Cities/VisitsNeeded";

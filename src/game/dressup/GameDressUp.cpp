@@ -27,6 +27,7 @@
 #include "game/dressup/IRatingPanel.h"
 #include "game/dressup/ItemTileDrag.h"
 #include "game/dressup/TouchScreen.h"
+#include "game/dressup/WearSparkle.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/items/DressUpContext.h"
 #include "game/persistence/Keys.h"
@@ -73,6 +74,7 @@ BV_REFLECT(GameDressUp) {
     t.Field("sndTap", &GameDressUp::sndTap, CanBeNull);
     t.Field("sndWear", &GameDressUp::sndWear, CanBeNull);
     t.Field("sndTakeOff", &GameDressUp::sndTakeOff, CanBeNull);
+    t.Field("wearSparkle", &GameDressUp::wearSparkle, CanBeNull);
     t.Handler("OnItemGroupBtnPressed", &GameDressUp::OnItemGroupBtnPressed);
     t.Handler("OnItemBtnPressed", &GameDressUp::OnItemBtnPressed);
     t.Handler("CycleItemGroupList", &GameDressUp::CycleItemGroupList);

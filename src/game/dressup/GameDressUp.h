@@ -50,6 +50,7 @@ class Catalogue;
 class ColorChange;
 class DressUpContext;
 class TouchScreen;
+class WearSparkle;
 
 // The lock manager's selection as the browser sees it: the group whose item buttons are drawn and the
 // object a reward unlock targets. The lock manager reads and writes the same state, one per engine
@@ -138,6 +139,8 @@ public:
     std::shared_ptr<engine::AudioClip> sndTap;
     std::shared_ptr<engine::AudioClip> sndWear;
     std::shared_ptr<engine::AudioClip> sndTakeOff;
+    // Sparkles over an item the child puts on (may be missing).
+    engine::Ref<WearSparkle> wearSparkle;
 
     // The couple being dressed (9 until one is chosen).
     [[nodiscard]] int current_couple_id() const;
@@ -255,6 +258,8 @@ private:
     [[nodiscard]] EquippableItem* DisplayedCopyByName(const EquippableItem& item) const;
     void ResetCouple();
     void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);
+    // The sparkle over the copy of `item` the active doll now wears.
+    void SparkleOver(const EquippableItem& item);
     void ApplyLook(const OutfitLook& look);
     void ApplyHues(const OutfitLook& look);
     void ReleaseColourControl();

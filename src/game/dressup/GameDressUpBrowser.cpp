@@ -314,6 +314,7 @@ void GameDressUp::ToggleItemEquippedState(EquippableItem* item, bool needSave) {
         }
     } else {
         doll->EquipItem(item, needSave);
+        if (needSave) SparkleOver(*item);
     }
     Prefs::amountrate.Set(0);
     if (CheckItemComplect* check = Screen<CheckItemComplect>()) {

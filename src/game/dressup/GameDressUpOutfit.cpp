@@ -14,6 +14,7 @@
 #include "game/dressup/ColorPanelItems.h"
 #include "game/dressup/GameDressUp.h"
 #include "game/dressup/ICouplePortrait.h"
+#include "game/dressup/WearSparkle.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/Prefs.h"
 #include "shell/presentation/backg.h"
@@ -34,6 +35,15 @@ constexpr float kLowestShuffledHue = 0.15f;
 void GameDressUp::PlaySound(const std::shared_ptr<AudioClip>& clip) {
     if (!clip || PlayerPrefs::GetInt(kMuzKey, 1) == 0) return;
     if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(clip);
+}
+
+void GameDressUp::SparkleOver(const EquippableItem& item) {
+    WearSparkle* sparkle = wearSparkle.Get();
+    if (!sparkle) return;
+    // A city is the whole picture behind the couple: nothing to point at.
+    const auto& slots = item.neededSlots;
+    if (std::find(slots.begin(), slots.end(), Slot::BackgroundPicture) != slots.end()) return;
+    if (EquippableItem* copy = DisplayedCopyByName(item)) sparkle->Play(*copy);
 }
 
 std::vector<RestoringDollState::Item> GameDressUp::WornOutfit() const {

@@ -13,6 +13,7 @@
 #include "game/portraits/CouplePictureRemaker.h"
 #include "game/portraits/DollImgLoading.h"
 #include "services/container/ScreenHub.h"
+#include "shell/presentation/FeedbackLayer.h"
 
 #include <filesystem>
 
@@ -95,7 +96,8 @@ RenderTexture* CashImageDoll::DrawIntoTarget(int cullingMask) {
     }
     RenderTexture& target = *cam->targetTexture;
     const int mask = cam->cullingMask;
-    cam->cullingMask = cullingMask;
+    // The child's on-screen feedback (a sparkle, the active doll's marker) never goes into a portrait.
+    cam->cullingMask = app::WithoutFeedback(cullingMask);
     device->SetRenderTarget(target.TargetFor(*device));
     engine.GetRenderer().RenderCamera(*cam, engine.GetWorld());
     cam->cullingMask = mask;

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "shell/presentation/FeedbackLayer.h"
 
 #include <memory>
 
@@ -45,15 +46,19 @@ bool ScreenshotCapture::Capture() {
         Fail(size, error);
         return false;
     }
-    // What the camera sees, at the screen's size; the controls are drawn by the canvases, not here.
+    // What the camera sees, at the screen's size; the controls are drawn by the canvases, not here,
+    // and the feedback on screen (a sparkle, the active doll's marker) is no part of the picture.
     auto target = std::make_shared<engine::RenderTexture>(size.x, size.y);
     engine::Camera& cam = *captureCamera;
     const auto ownTarget = cam.targetTexture;
+    const int ownMask = cam.cullingMask;
     cam.targetTexture.reset();
+    cam.cullingMask = WithoutFeedback(ownMask);
     device->SetRenderTarget(target->TargetFor(*device));
     e.GetRenderer().RenderCamera(cam, e.GetWorld());
     device->SetRenderTarget(nullptr);
     cam.targetTexture = ownTarget;
+    cam.cullingMask = ownMask;
     _busy = true;
     engine::Ref<ScreenshotCapture> self(this);
     e.GetRenderer().CaptureToPng(*target, path, [self, target, path, size](bool ok, const std::string& why) {

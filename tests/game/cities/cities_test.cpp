@@ -16,6 +16,7 @@
 #include "game/cities/AirMapManager.h"
 #include "game/cities/CityPanel.h"
 #include "game/cities/Panel_BG_Rewards.h"
+#include "game/cities/VisitMarks.h"
 #include "game/couples/OpenDoll.h"
 #include "game/dressup/GameDressUp.h"
 #include "game/items/CatalogueLoader.h"
@@ -212,15 +213,18 @@ TEST_F(Cities, LockedCityMessages) {
         int opened, citycont, city;
         bool shown, counting;
         const char* text;
+        int marks; // filled visit marks; -1: the marks are hidden
     };
     const Case cases[] = {
-        {1, 0, 3, true, false, ""},                                    // not the next city: the plain lock text
-        {1, 3, 2, true, true, "Play 2 more times to open this city!"}, // the next city
-        {0, 0, 1, true, true, "Play 5 more times to open this city!"},
-        {0, 4, 1, true, true, "Play 1 more times to open this city!"},
-        {0, 5, 1, false, false, ""}, // above 4: nothing
-        {2, 1, 1, true, false, ""},  // an open city's overlay is never tapped, but says locked
+        {1, 0, 3, true, false, "", -1},                                   // not the next city: the plain lock text
+        {1, 3, 2, true, true, "Play 2 more times to open this city!", 3}, // the next city
+        {0, 0, 1, true, true, "Play 5 more times to open this city!", 0},
+        {0, 4, 1, true, true, "Play 1 more times to open this city!", 4},
+        {0, 5, 1, false, false, "", -1}, // above 4: nothing
+        {2, 1, 1, true, false, "", -1},  // an open city's overlay is never tapped, but says locked
     };
+    ASSERT_NE(p.visit_marks.Get(), nullptr) << "the card shows the visits as a picture";
+    ASSERT_EQ(p.visit_marks->GetObject()->ChildCount(), 5u) << "one mark per visit a city needs";
     for (const Case& c : cases) {
         p.panelCount->SetActive(false);
         p.text_lock->SetActive(true);
@@ -234,6 +238,10 @@ TEST_F(Cities, LockedCityMessages) {
         EXPECT_EQ(p.text_lock->ActiveSelf(), !c.counting) << c.city;
         if (c.counting) {
             EXPECT_EQ(p.text_count_play->text, c.text);
+        }
+        EXPECT_EQ(p.visit_marks->GetObject()->ActiveSelf(), c.marks >= 0) << c.city << " " << c.citycont;
+        if (c.marks >= 0) {
+            EXPECT_EQ(p.visit_marks->Filled(), c.marks) << c.citycont;
         }
     }
     EXPECT_EQ(CityPanel::ReplaceCount("&& and &&, &", 12), "12 and 12, &");
@@ -341,10 +349,14 @@ TEST_F(Cities, AirMapLockMessagesFlightAndBackdrop) {
     EXPECT_TRUE(air.panelCount->ActiveSelf());
     EXPECT_TRUE(air.text2->ActiveSelf());
     EXPECT_FALSE(air.text1->GetObject()->ActiveSelf());
+    ASSERT_NE(air.visit_marks.Get(), nullptr);
+    EXPECT_FALSE(air.visit_marks->GetObject()->ActiveSelf());
     air.panelCount->SetActive(false);
     air.BtnLockCity(1);
     EXPECT_TRUE(air.panelCount->ActiveSelf());
     EXPECT_FALSE(air.text2->ActiveSelf());
+    EXPECT_EQ(air.visit_marks->Filled(), PlayerPrefs::GetInt(keys::citycont, 0));
+    EXPECT_TRUE(air.visit_marks->GetObject()->ActiveSelf());
     EXPECT_NE(air.text1->text.find(" 2 "), std::string::npos) << air.text1->text;
 
     auto* move = World::Current()->FindObjectOfType<MoveBgAirplane>();

@@ -10,9 +10,13 @@
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/testing/FakeDeviceInfo.h"
 #include "engine/platform/testing/FakePermissions.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "game/dressup/ActiveDollMarker.h"
+#include "game/items/Doll.h"
 #include "game/support/GameEngine.h"
 #include "services/container/Container.h"
 #include "services/container/ScreenHub.h"
@@ -284,6 +288,16 @@ TEST(PackagedScreenshot, SavesTheCoupleWithoutTheControls) {
     };
     EXPECT_FALSE(rowDiffers(screen.height * 30 / 100)) << "the couple and the city are in the picture";
     EXPECT_TRUE(rowDiffers(screen.height * 90 / 100)) << "the tray is not";
+    // The glow under the doll being dressed is on the screen only: beside the doll's feet, where only the
+    // floor is in the picture.
+    auto* marker = World::Current()->FindObjectOfType<game::ActiveDollMarker>();
+    ASSERT_TRUE(marker && marker->Marked());
+    Vec2 min, size;
+    ASSERT_TRUE(marker->GetComponent<SpriteRenderer>()->WorldBounds(min, size));
+    const Vec2 beside = Camera::Main()->WorldToScreenPoint({min.x + size.x * 0.92f, min.y + size.y / 2});
+    const int gx = static_cast<int>(beside.x), gy = screen.height - 1 - static_cast<int>(beside.y);
+    ASSERT_TRUE(gx >= 0 && gx < screen.width && gy >= 0 && gy < screen.height);
+    EXPECT_NE(std::memcmp(screen.Pixel(gx, gy), picture.Pixel(gx, gy), 3), 0) << "the glow is not in the picture";
     EXPECT_TRUE(World::Current()->Find("/Canvas/ScreenshotStatus/PopupScreenshot")->ActiveSelf());
     const std::string text =
         World::Current()->Find("/Canvas/ScreenshotStatus/PopupScreenshot/Card/Message")->GetComponent<Text>()->text;

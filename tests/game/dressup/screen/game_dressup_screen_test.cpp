@@ -21,13 +21,16 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/dressup/ActiveDollMarker.h"
 #include "game/dressup/ColorChange.h"
 #include "game/dressup/ColorPanelItems.h"
 #include "game/dressup/GameDressUp.h"
 #include "game/dressup/ItemTileDrag.h"
+#include "game/dressup/WearSparkle.h"
 #include "game/items/CatalogueLoader.h"
 #include "game/persistence/Keys.h"
 #include "game/persistence/RestoringDollState.h"
+#include "game/portraits/CashImageDoll.h"
 #include "game/support/GameEngine.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
@@ -645,4 +648,72 @@ TEST_F(DressUpScreen, MusicLoopsAndTheScreenSoundsPlayOnlyWhileTheSoundIsOn) {
         gd.ToggleItemEquippedState(Item("Tops_girl_1/T2"), false); // a restore, not the child: silent
         EXPECT_EQ(audio->plays.size(), before);
     }
+}
+
+// The child's feedback on screen is never in a picture: a portrait captured while the sparkle over a
+// worn item plays is the one captured after it, and the glow under the active doll is in neither.
+// Each is drawn by the same capture once it is moved onto a drawn layer, so the check sees them.
+TEST_F(DressUpScreen, SparkleAndDollMarkerStayOutOfThePortrait) {
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.1f);
+    ASSERT_NE(gd.wearSparkle.Get(), nullptr) << "the scene has the sparkle";
+    CashImageDoll* capture = nullptr;
+    for (CashImageDoll* c : engine->GetWorld().FindObjectsOfType<CashImageDoll>())
+        if (c->mode == CashImageDoll::Mode::cash) capture = c;
+    const auto markers = engine->GetWorld().FindObjectsOfType<ActiveDollMarker>();
+    ASSERT_TRUE(capture && markers.size() == 1);
+    auto portrait = [&] {
+        capture->Cash(false);
+        return CashImageDoll::cashed() ? CashImageDoll::cashed()->pixels.rgba : std::vector<uint8_t>{};
+    };
+
+    PlayerPrefs::SetInt(keys::is_active_doll, 0);
+    gd.ToggleItemEquippedState(Item("Tops_girl_1/T2"), true);
+    Seconds(0.2f);
+    ASSERT_TRUE(gd.wearSparkle->Playing()) << "putting an item on sparkles";
+    const std::vector<uint8_t> during = portrait();
+    ASSERT_FALSE(during.empty());
+    for (Object* feedback : {gd.wearSparkle->Shown(), markers[0]->GetObject()}) {
+        const int layer = feedback->layer;
+        feedback->layer = 0;
+        EXPECT_NE(portrait(), during) << feedback->Name() << " is in the portrait's view";
+        feedback->layer = layer;
+    }
+    Seconds(1);
+    EXPECT_FALSE(gd.wearSparkle->Playing()) << "the sparkle is short";
+    EXPECT_EQ(portrait(), during) << "no sparkle pixels in the portrait";
+}
+
+// The glow stands under the doll being dressed, moves when the child switches dolls, and goes with the
+// couple.
+TEST_F(DressUpScreen, TheDollMarkerFollowsTheActiveDoll) {
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.1f);
+    const auto markers = engine->GetWorld().FindObjectsOfType<ActiveDollMarker>();
+    ASSERT_EQ(markers.size(), 1u);
+    ActiveDollMarker& marker = *markers[0];
+    auto* glow = marker.GetComponent<SpriteRenderer>();
+    ASSERT_NE(glow, nullptr);
+    struct Case {
+        void (GameDressUp::*press)();
+        Doll* doll;
+    };
+    for (const Case c :
+         {Case{&GameDressUp::BtnEnumBoy, gd.doll_2.Get()}, Case{&GameDressUp::BtnEnumGirl, gd.doll_1.Get()},
+          Case{&GameDressUp::BtnEnumBoy, gd.doll_2.Get()}}) {
+        (gd.*c.press)();
+        Seconds(1.f / 60);
+        ASSERT_NE(c.doll, nullptr);
+        EXPECT_EQ(marker.Marked(), c.doll);
+        EXPECT_TRUE(glow->Enabled());
+        EXPECT_NEAR(marker.GetObject()->Position().x, c.doll->GetObject()->Position().x, 0.01f)
+            << c.doll->GetObject()->Name();
+    }
+    gd.OnBtnResetPressed();
+    gd.OnResetA(true);
+    Seconds(0.1f);
+    EXPECT_EQ(marker.Marked(), nullptr);
+    EXPECT_FALSE(glow->Enabled()) << "no couple, no glow";
 }
