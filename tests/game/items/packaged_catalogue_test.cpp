@@ -1,6 +1,7 @@
 // The packaged catalogue seen as a child sees it: on a phone, a tall phone and a tablet, every
 // group's close-up shows what its items are worn on between the dress-up screen's top bar and its
-// browser; a hat keeps the hair under it; each tab and tile shows a picture of its own.
+// browser, clear of the round buttons at its sides; a hat keeps the hair under it; each tab and tile shows a picture of
+// its own.
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -24,10 +25,26 @@ using namespace game;
 
 namespace {
 
-// Reference pixels (1080 x 1920, the canvas grows with the smaller ratio) the dress-up screen's UI
-// covers: the top bar with the banner above it, and the group strip with the item tiles.
-constexpr float kTopBar = 330.f;
+// Canvas units (1080 x 1920 reference, the canvas grows with the smaller ratio) the dress-up screen's
+// UI covers, from the screen edge each is anchored to: the top bar under the tallest banner (the
+// in-house one, 168), the group strip with the item tiles, and the round buttons at the sides.
+constexpr float kBanner = 168.f;
+constexpr float kTopBar = kBanner + 40.f + 180.f;
 constexpr float kBrowser = 470.f;
+
+enum class Edge { TopLeft, TopRight, BottomRight };
+struct SideButton {
+    const char* name;
+    Edge edge;
+    float side0, side1; // from the left or right edge
+    float end0, end1;   // from the top or bottom edge
+};
+constexpr SideButton kSideButtons[] = {
+    {"the camera button", Edge::TopLeft, 20, 170, kTopBar - 15, kTopBar + 155},
+    {"the parents' and consent buttons", Edge::TopRight, 20, 170, kTopBar - 15, kTopBar + 155},
+    {"the shuffle and undo buttons", Edge::BottomRight, 30, 180, kBrowser - 10 + 220, kBrowser - 10 + 540},
+    {"the colour button", Edge::BottomRight, 30, 198, 480, 648},
+};
 
 struct Box {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -59,7 +76,7 @@ static bool Fills(const EquippableItem& item, Slot a, Slot b) {
     return false;
 }
 
-TEST_F(PackagedCatalogue, EveryGroupShowsItsItemsBetweenTheBarsOnEveryScreen) {
+TEST_F(PackagedCatalogue, EveryGroupShowsItsItemsBetweenTheBarsAndClearOfTheSideButtonsOnEveryScreen) {
     const struct { int w, h; } screens[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}};
     // Slack for anti-aliased edges, in world units.
     constexpr float kSlack = 0.05f;
@@ -97,6 +114,22 @@ TEST_F(PackagedCatalogue, EveryGroupShowsItsItemsBetweenTheBarsOnEveryScreen) {
                 EXPECT_TRUE(items.y1 <= top + kSlack && items.y0 >= bottom - kSlack &&
                             items.x0 >= at.x - half - kSlack && items.x1 <= at.x + half + kSlack)
                     << where.str();
+                // World units per canvas unit, and the screen's edges in the world.
+                const float unit = 2 * s * scale / screen.h;
+                const float left = at.x - half, right = at.x + half, low = at.y - s, high = at.y + s;
+                for (const auto& button : kSideButtons) {
+                    const float x0 =
+                        button.edge == Edge::TopLeft ? left + button.side0 * unit : right - button.side1 * unit;
+                    const float x1 =
+                        button.edge == Edge::TopLeft ? left + button.side1 * unit : right - button.side0 * unit;
+                    const bool fromTop = button.edge != Edge::BottomRight;
+                    const float y0 = fromTop ? high - button.end1 * unit : low + button.end0 * unit;
+                    const float y1 = fromTop ? high - button.end0 * unit : low + button.end1 * unit;
+                    const bool clear = items.x1 <= x0 + kSlack || items.x0 >= x1 - kSlack || items.y1 <= y0 + kSlack ||
+                                       items.y0 >= y1 - kSlack;
+                    EXPECT_TRUE(clear) << where.str() << ": under " << button.name << " (x " << x0 << ".." << x1
+                                       << " y " << y0 << ".." << y1 << ")";
+                }
             }
         }
     }
