@@ -660,7 +660,7 @@ TEST_F(DressUpScreen, MusicLoopsAndTheScreenSoundsPlayOnlyWhileTheSoundIsOn) {
 
 // On a phone, a tall phone and a tablet no control of the dress-up screen lies over another that can
 // show beside it: the camera button once covered the first eye colour and the start of the colour
-// slider.
+// slider, and the parents' area's title ran under its close button.
 TEST_F(DressUpScreen, NoControlCoversAnotherOnEveryScreen) {
     const char* controls[] = {"BtnBack",     "BtnReset",         "BtnGirl",       "BtnBoy",     "BtnRate",
                               "BtnParents",  "BtnRevokeConsent", "BtnScreenshot", "BtnShuffle", "BtnUndo",
@@ -677,6 +677,14 @@ TEST_F(DressUpScreen, NoControlCoversAnotherOnEveryScreen) {
             ASSERT_NE(rt, nullptr) << name;
             rects.emplace_back(name, rt->ScreenRect());
         }
+        // The parents' area: its title, the longest in German, beside its close button.
+        Object* close = Named("ParentsClose");
+        ASSERT_NE(close, nullptr);
+        Object* title = close->Parent()->FindChild("Title");
+        ASSERT_NE(title, nullptr);
+        const RectF closeRect = close->GetComponent<RectTransform>()->ScreenRect();
+        const RectF titleRect = title->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_LE(titleRect.x + titleRect.w, closeRect.x) << screen.x << "x" << screen.y << ": the parents' title";
         for (size_t a = 0; a < rects.size(); ++a)
             for (size_t b = a + 1; b < rects.size(); ++b) {
                 const RectF& p = rects[a].second;
