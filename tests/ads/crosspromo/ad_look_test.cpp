@@ -1,5 +1,5 @@
 // The in-house ad windows look unlike the game: none of their pictures is one of the game's own
-// (its candy buttons, play glyph, panels), so a child can't take an ad's link for the game's Go
+// (its candy buttons, play glyph, panels, loading bar), so a child can't take an ad's link for the game's Go
 // button; and each window keeps its "Ad" mark.
 #include <filesystem>
 #include <fstream>
@@ -31,8 +31,7 @@ TEST(InHouseAdLook, AdWindowsUseTheAdsPicturesAndCarryTheAdMark) {
             if (!v.is_object()) return;
             if (auto s = v.find("sprite"); s != v.end() && s->is_string()) {
                 const std::string sprite = *s;
-                EXPECT_TRUE(sprite.rfind("ui/", 0) != 0 || sprite.rfind("ui/bar_", 0) == 0)
-                    << "'" << sprite << "' is one of the game's own pictures";
+                EXPECT_NE(sprite.rfind("ui/", 0), 0u) << "'" << sprite << "' is one of the game's own pictures";
                 EXPECT_NE(sprite.rfind("ui_dressup/", 0), 0u) << "'" << sprite << "' is one of the game's own pictures";
             }
             if (auto t = v.find("text"); t != v.end() && t->is_string() && *t == "Ad") ++marks;

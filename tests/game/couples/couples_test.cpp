@@ -664,3 +664,24 @@ TEST_F(CouplesScreen, AShortCardListStandsCentredALongOneOpensOnItsFirstCard) {
         }
     }
 }
+
+// The back button of the couple choice stands clear of the screen's titles: a long title ("Выбери
+// мальчика") once ran under it; a title shrinks its text to its own rectangle.
+TEST_F(CouplesScreen, TheTitlesStandClearOfTheBackButton) {
+    LoadScreen();
+    Object* back = Find("BtnBackChoice");
+    ASSERT_NE(back, nullptr);
+    const RectF b = back->GetComponent<RectTransform>()->ScreenRect();
+    int titles = 0;
+    screen->Walk(
+        [&](Object& o) {
+            if (o.Name() != "Title") return;
+            ++titles;
+            const RectF t = o.GetComponent<RectTransform>()->ScreenRect();
+            const bool apart = t.x + t.w <= b.x || b.x + b.w <= t.x || t.y + t.h <= b.y || b.y + b.h <= t.y;
+            EXPECT_TRUE(apart) << o.Path() << " (" << t.x << ".." << t.x + t.w << ") runs under the back button ("
+                               << b.x << ".." << b.x + b.w << ")";
+        },
+        true);
+    EXPECT_GE(titles, 3);
+}

@@ -1,6 +1,7 @@
 // The packaged catalogue seen as a child sees it: on a phone, a tall phone and a tablet, every
 // group's close-up shows what its items are worn on between the dress-up screen's top bar and its
-// browser; a hat keeps the hair under it; each tab and tile shows a picture of its own.
+// browser, clear of the round buttons at its sides; a hat hides the hair over its crown and keeps the
+// hair under it; each tab and tile shows a picture of its own.
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -15,6 +16,7 @@
 #include "support/HeadlessPlatform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -24,10 +26,26 @@ using namespace game;
 
 namespace {
 
-// Reference pixels (1080 x 1920, the canvas grows with the smaller ratio) the dress-up screen's UI
-// covers: the top bar with the banner above it, and the group strip with the item tiles.
-constexpr float kTopBar = 330.f;
+// Canvas units (1080 x 1920 reference, the canvas grows with the smaller ratio) the dress-up screen's
+// UI covers, from the screen edge each is anchored to: the top bar under the tallest banner (the
+// in-house one, 168), the group strip with the item tiles, and the round buttons at the sides.
+constexpr float kBanner = 168.f;
+constexpr float kTopBar = kBanner + 40.f + 180.f;
 constexpr float kBrowser = 470.f;
+
+enum class Edge { TopLeft, TopRight, BottomRight };
+struct SideButton {
+    const char* name;
+    Edge edge;
+    float side0, side1; // from the left or right edge
+    float end0, end1;   // from the top or bottom edge
+};
+constexpr SideButton kSideButtons[] = {
+    {"the camera button", Edge::TopLeft, 20, 170, kTopBar - 15, kTopBar + 155},
+    {"the parents' and consent buttons", Edge::TopRight, 20, 170, kTopBar - 15, kTopBar + 155},
+    {"the shuffle and undo buttons", Edge::BottomRight, 30, 180, kBrowser - 10 + 220, kBrowser - 10 + 540},
+    {"the colour button", Edge::BottomRight, 30, 198, 480, 648},
+};
 
 struct Box {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -59,7 +77,7 @@ static bool Fills(const EquippableItem& item, Slot a, Slot b) {
     return false;
 }
 
-TEST_F(PackagedCatalogue, EveryGroupShowsItsItemsBetweenTheBarsOnEveryScreen) {
+TEST_F(PackagedCatalogue, EveryGroupShowsItsItemsBetweenTheBarsAndClearOfTheSideButtonsOnEveryScreen) {
     const struct { int w, h; } screens[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}};
     // Slack for anti-aliased edges, in world units.
     constexpr float kSlack = 0.05f;
@@ -97,25 +115,132 @@ TEST_F(PackagedCatalogue, EveryGroupShowsItsItemsBetweenTheBarsOnEveryScreen) {
                 EXPECT_TRUE(items.y1 <= top + kSlack && items.y0 >= bottom - kSlack &&
                             items.x0 >= at.x - half - kSlack && items.x1 <= at.x + half + kSlack)
                     << where.str();
+                // World units per canvas unit, and the screen's edges in the world.
+                const float unit = 2 * s * scale / screen.h;
+                const float left = at.x - half, right = at.x + half, low = at.y - s, high = at.y + s;
+                for (const auto& button : kSideButtons) {
+                    const float x0 =
+                        button.edge == Edge::TopLeft ? left + button.side0 * unit : right - button.side1 * unit;
+                    const float x1 =
+                        button.edge == Edge::TopLeft ? left + button.side1 * unit : right - button.side0 * unit;
+                    const bool fromTop = button.edge != Edge::BottomRight;
+                    const float y0 = fromTop ? high - button.end1 * unit : low + button.end0 * unit;
+                    const float y1 = fromTop ? high - button.end0 * unit : low + button.end1 * unit;
+                    const bool clear = items.x1 <= x0 + kSlack || items.x0 >= x1 - kSlack || items.y1 <= y0 + kSlack ||
+                                       items.y0 >= y1 - kSlack;
+                    EXPECT_TRUE(clear) << where.str() << ": under " << button.name << " (x " << x0 << ".." << x1
+                                       << " y " << y0 << ".." << y1 << ")";
+                }
             }
         }
     }
     EXPECT_GT(framed, 0);
 }
 
-// A hat is drawn over the hair: hiding the hair while a hat is worn left the doll bald.
-TEST_F(PackagedCatalogue, HatsKeepTheHairThatShowsUnderThem) {
-    int hair = 0;
-    for (const auto& entry : catalogue->ItemEntries()) {
-        const auto* item = entry.root->GetComponent<EquippableItem>();
-        if (!item || !Fills(*item, Slot::Girl_Hair, Slot::Man_Hair)) continue;
-        ++hair;
-        if (const auto* hidden = entry.root->GetComponent<Hidden>()) {
-            for (Slot s : hidden->hiding_slots)
-                EXPECT_TRUE(s != Slot::Girl_Hat && s != Slot::Man_Hat) << entry.identity << " is hidden by a hat";
+// What a doll wears on its head, sampled on a grid of world points one sprite pixel apart: the
+// opaque parts of some renderers of an item.
+class HeadSamples {
+public:
+    HeadSamples(Vec2 min, Vec2 max) : _min(min), _w(Cells(max.x - min.x)), _h(Cells(max.y - min.y)) {}
+    [[nodiscard]] int W() const { return _w; }
+    [[nodiscard]] int H() const { return _h; }
+    [[nodiscard]] float X(int i) const { return _min.x + static_cast<float>(i) * kStep; }
+    // Opaque cells of these renderers, row by row from the bottom.
+    [[nodiscard]] std::vector<bool> Opaque(const std::vector<const SpriteRenderer*>& renderers) const {
+        std::vector<bool> cells(static_cast<size_t>(_w) * static_cast<size_t>(_h), false);
+        for (const SpriteRenderer* r : renderers)
+            for (int j = 0; j < _h; ++j)
+                for (int i = 0; i < _w; ++i) {
+                    int px = 0, py = 0;
+                    const Vec2 at{_min.x + static_cast<float>(i) * kStep, _min.y + static_cast<float>(j) * kStep};
+                    if (r->WorldToSpritePixel(at, px, py) && r->sprite->AlphaAt(px, py) > 128)
+                        cells[static_cast<size_t>(j) * static_cast<size_t>(_w) + static_cast<size_t>(i)] = true;
+                }
+        return cells;
+    }
+
+private:
+    static constexpr float kStep = 0.01f;
+    static int Cells(float length) { return static_cast<int>(length / kStep) + 1; }
+    Vec2 _min;
+    int _w, _h;
+};
+
+// The sprite renderers of an item's object and its descendants, the object's own one if withRoot.
+static void Renderers(const Object& o, bool withRoot, std::vector<const SpriteRenderer*>& out) {
+    const auto* r = o.GetComponent<SpriteRenderer>();
+    if (r && r->sprite && withRoot) out.push_back(r);
+    for (const auto& child : o.Children()) Renderers(*child, true, out);
+}
+static std::vector<const SpriteRenderer*> Renderers(const Object& root, bool withRoot) {
+    std::vector<const SpriteRenderer*> out;
+    Renderers(root, withRoot, out);
+    return out;
+}
+
+// Under a hat the doll keeps the hair that shows below its edge (a cap once left the boy bald), and no
+// hair rises above the hat over the head (the boy's spikes poked out of every hat): the hair's front is
+// hidden by the hat and its part under the hat stays.
+TEST_F(PackagedCatalogue, HatsHideTheHairOverTheirCrownAndKeepTheHairUnderThem) {
+    // The head's half width on the rig (120 of 600 view box units, 0.8 px each), in world units.
+    constexpr float kHeadHalfWidth = 0.96f;
+    constexpr int kSlack = 2; // cells, for anti-aliased edges
+    int pairs = 0;
+    for (const auto& list : catalogue->Lists()) {
+        if (!list) continue;
+        std::vector<const EquippableItem*> hairs, hats;
+        for (const auto& group : list->groups)
+            if (group)
+                for (const auto& ref : group->items) {
+                    const EquippableItem* item = ref.Get();
+                    if (!item) continue;
+                    if (Fills(*item, Slot::Girl_Hair, Slot::Man_Hair)) hairs.push_back(item);
+                    if (Fills(*item, Slot::Girl_Hat, Slot::Man_Hat) && item->GetObject()->GetComponent<Hiding>())
+                        hats.push_back(item);
+                }
+        for (const EquippableItem* hat : hats) {
+            Box box;
+            for (const SpriteRenderer* r : Renderers(*hat->GetObject(), true)) {
+                Vec2 min, size;
+                if (r->WorldBounds(min, size)) box.Add(min, size);
+            }
+            ASSERT_FALSE(box.Empty()) << hat->GetObject()->Name();
+            const HeadSamples grid({box.x0 - 0.5f, box.y0 - 1.0f}, {box.x1 + 0.5f, box.y1 + 1.0f});
+            const std::vector<bool> hatCells = grid.Opaque(Renderers(*hat->GetObject(), true));
+            const float headX = hat->GetObject()->Position().x;
+            // Per column the hat's highest and lowest cell, -1 where the hat has none.
+            std::vector<int> hatTop(static_cast<size_t>(grid.W()), -1), hatBottom(hatTop);
+            for (int j = 0; j < grid.H(); ++j)
+                for (int i = 0; i < grid.W(); ++i)
+                    if (hatCells[static_cast<size_t>(j * grid.W() + i)]) {
+                        hatTop[static_cast<size_t>(i)] = j;
+                        if (hatBottom[static_cast<size_t>(i)] < 0) hatBottom[static_cast<size_t>(i)] = j;
+                    }
+            for (const EquippableItem* hair : hairs) {
+                ++pairs;
+                const Object& root = *hair->GetObject();
+                bool hidden = false;
+                if (const auto* h = root.GetComponent<Hidden>())
+                    for (Slot s : h->hiding_slots) hidden = hidden || Fills(*hat, s, s);
+                const std::vector<bool> shown = grid.Opaque(Renderers(root, !hidden));
+                const std::vector<bool> whole = grid.Opaque(Renderers(root, true));
+                int above = 0, lost = 0;
+                for (int j = 0; j < grid.H(); ++j)
+                    for (int i = 0; i < grid.W(); ++i) {
+                        const auto k = static_cast<size_t>(j * grid.W() + i);
+                        if (hatCells[k]) continue;
+                        const int top = hatTop[static_cast<size_t>(i)], bottom = hatBottom[static_cast<size_t>(i)];
+                        if (shown[k] && std::abs(grid.X(i) - headX) <= kHeadHalfWidth && top >= 0 && j > top + kSlack)
+                            ++above;
+                        if (whole[k] && !shown[k] && j < bottom - kSlack) ++lost;
+                    }
+                const std::string pair = root.Name() + " under " + hat->GetObject()->Name();
+                EXPECT_EQ(above, 0) << pair << ": hair pokes out above the hat";
+                EXPECT_EQ(lost, 0) << pair << ": hair below the hat's edge is gone";
+            }
         }
     }
-    EXPECT_GT(hair, 0);
+    EXPECT_GT(pairs, 0);
 }
 
 // The boy's tabs show the boy's pictures, earring tiles a picture of the earrings (their art on the

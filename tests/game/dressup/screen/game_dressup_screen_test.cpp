@@ -105,9 +105,9 @@ protected:
     void TearDown() override { engine.reset(); }
     // With `onDisk`, the store is a file in the data folder (what the next start and a second
     // connection read) and the platform has a window that can send the app to the background.
-    void StartEngine(bool onDisk = false, bool withSound = false) {
+    void StartEngine(bool onDisk = false, bool withSound = false, Vec2i screen = {540, 960}) {
         engine.reset(); // one engine at a time
-        Platform p = enginetest::HeadlessPlatform(540, 960);
+        Platform p = enginetest::HeadlessPlatform(screen.x, screen.y);
         ASSERT_TRUE(p.render);
         audio = nullptr;
         if (withSound) {
@@ -117,7 +117,7 @@ protected:
         }
         if (onDisk) {
             p.store = SqliteKeyValueStore::Open(StorePath());
-            auto w = std::make_unique<HeadlessWindow>(Vec2i{540, 960});
+            auto w = std::make_unique<HeadlessWindow>(screen);
             window = w.get();
             p.window = std::move(w);
         } else {
@@ -152,6 +152,17 @@ protected:
                 true);
         EXPECT_NE(found, nullptr) << name;
         return found && found->ActiveInHierarchy();
+    }
+    // The object named `name` anywhere in the scene, inactive ones too.
+    Object* Named(const std::string& name) const {
+        Object* found = nullptr;
+        for (const auto& r : engine->GetWorld().ActiveScene()->Roots())
+            r->Walk(
+                [&](Object& o) {
+                    if (!found && o.Name() == name) found = &o;
+                },
+                true);
+        return found;
     }
     // The girl in T2 and the boy in BH2, as taps on their tiles would dress them.
     void DressTheCouple(GameDressUp& gd) {
@@ -716,4 +727,45 @@ TEST_F(DressUpScreen, TheDollMarkerFollowsTheActiveDoll) {
     Seconds(0.1f);
     EXPECT_EQ(marker.Marked(), nullptr);
     EXPECT_FALSE(glow->Enabled()) << "no couple, no glow";
+}
+
+// On a phone, a tall phone and a tablet no control of the dress-up screen lies over another that can
+// show beside it: the camera button once covered the first eye colour and the start of the colour
+// slider, and the parents' area's title ran under its close button.
+TEST_F(DressUpScreen, NoControlCoversAnotherOnEveryScreen) {
+    const char* controls[] = {"BtnBack",     "BtnReset",         "BtnGirl",       "BtnBoy",     "BtnRate",
+                              "BtnParents",  "BtnRevokeConsent", "BtnScreenshot", "BtnShuffle", "BtnUndo",
+                              "ColorButton", "ColorSliderPanel", "VariantPanel",  "TabStrip",   "ScrollRectItems"};
+    for (const Vec2i screen : {Vec2i{1080, 1920}, Vec2i{1080, 2400}, Vec2i{1536, 2048}}) {
+        StartEngine(false, false, screen);
+        LoadScreen();
+        Seconds(0.1f);
+        std::vector<std::pair<std::string, RectF>> rects;
+        for (const char* name : controls) {
+            Object* o = Named(name);
+            ASSERT_NE(o, nullptr) << name;
+            const auto* rt = o->GetComponent<RectTransform>();
+            ASSERT_NE(rt, nullptr) << name;
+            rects.emplace_back(name, rt->ScreenRect());
+        }
+        // The parents' area: its title, the longest in German, beside its close button.
+        Object* close = Named("ParentsClose");
+        ASSERT_NE(close, nullptr);
+        Object* title = close->Parent()->FindChild("Title");
+        ASSERT_NE(title, nullptr);
+        const RectF closeRect = close->GetComponent<RectTransform>()->ScreenRect();
+        const RectF titleRect = title->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_LE(titleRect.x + titleRect.w, closeRect.x) << screen.x << "x" << screen.y << ": the parents' title";
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                const RectF& p = rects[a].second;
+                const RectF& q = rects[b].second;
+                // The slider and the variant panel share a row: an item has a colour or variants, not both.
+                if (rects[a].first == "ColorSliderPanel" && rects[b].first == "VariantPanel") continue;
+                const bool apart = p.x + p.w <= q.x || q.x + q.w <= p.x || p.y + p.h <= q.y || q.y + q.h <= p.y;
+                EXPECT_TRUE(apart) << screen.x << "x" << screen.y << ": " << rects[a].first << " (" << p.x << ", "
+                                   << p.y << " " << p.w << "x" << p.h << ") covers " << rects[b].first << " (" << q.x
+                                   << ", " << q.y << " " << q.w << "x" << q.h << ")";
+            }
+    }
 }
