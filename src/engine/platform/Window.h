@@ -10,7 +10,7 @@
 
 namespace engine {
 
-enum class KeyCode { None, Escape, Back, Enter, Space, Left, Right, Up, Down, F1, F2, F3, Other };
+enum class KeyCode { None, Escape, Back, Enter, Space, Left, Right, Up, Down, F1, F2, F3, B, Other };
 
 struct RawEvent {
     enum class Type {

@@ -45,7 +45,7 @@ engine::KeyCode ParseKey(const std::string& s) {
     static const std::pair<const char*, engine::KeyCode> kKeys[] = {
         {"Escape", engine::KeyCode::Escape}, {"Back", engine::KeyCode::Back}, {"Enter", engine::KeyCode::Enter},
         {"Space", engine::KeyCode::Space},   {"Left", engine::KeyCode::Left}, {"Right", engine::KeyCode::Right},
-        {"Up", engine::KeyCode::Up},         {"Down", engine::KeyCode::Down},
+        {"Up", engine::KeyCode::Up},         {"Down", engine::KeyCode::Down}, {"B", engine::KeyCode::B},
     };
     for (auto& [name, key] : kKeys)
         if (s == name) return key;

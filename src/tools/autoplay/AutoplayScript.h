@@ -7,7 +7,7 @@
 //   drag X,Y -> X,Y 0.3s           press, move over the duration, release
 //   drag NAME by DX,DY 0.3s        the same from the object's centre, by an offset in pixels
 //   hold NAME 0.8s                 press on the object, keep it pressed, release
-//   key Escape                     a key press (Escape, Back, Enter, Space, Left, Right, Up, Down)
+//   key Escape                     a key press (Escape, Back, Enter, Space, Left, Right, Up, Down, B)
 //   shot LABEL                     writes LABEL.png into the output folder
 //   expect-active NAME | expect-inactive NAME
 //   fresh-install                  the game again from its first scene, on an empty data folder

@@ -30,6 +30,8 @@ KeyCode MapKey(SDL_Keycode key) {
         return KeyCode::F2;
     case SDLK_F3:
         return KeyCode::F3;
+    case SDLK_b:
+        return KeyCode::B;
     default:
         return KeyCode::Other;
     }

@@ -1,0 +1,66 @@
+#include "cheats/GeneralCheatPanel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/InputField.h"
+#include "services/config/AppConfigProvider.h"
+
+namespace cheats {
+
+namespace {
+const bool kInjectable = services::RegisterInjectable<GeneralCheatPanel>();
+}
+
+BV_REFLECT(GeneralCheatPanel) {
+    t.Field("_appInfo", &GeneralCheatPanel::_appInfo);
+    t.Field("_confirmKillPrefs", &GeneralCheatPanel::_confirmKillPrefs);
+    t.Handler("KillPrefs", &GeneralCheatPanel::KillPrefs);
+    t.Handler("KillPrefsYes", &GeneralCheatPanel::KillPrefsYes);
+    t.Handler("KillPrefsNo", &GeneralCheatPanel::KillPrefsNo);
+}
+
+void GeneralCheatPanel::Construct(services::Optional<services::IAppConfigProvider> appConfig) {
+    _appConfig = appConfig.Get();
+}
+
+int GeneralCheatPanel::GetSDKLevel() {
+    engine::Engine* e = engine::Engine::TryGet();
+    return e && e->Facilities().device ? e->Facilities().device->Facts().osLevel : 0;
+}
+
+GeneralReport GeneralCheatPanel::Report() const {
+    GeneralReport r = GeneralReport::FromPlatform();
+    r.sdkLevel = GetSDKLevel();
+    if (_appConfig) {
+        const auto& config = _appConfig->AppConfig();
+        if (!config.AppId.empty()) r.appId = config.AppId;
+        if (auto it = config.LocalizedAppName.find("en"); it != config.LocalizedAppName.end())
+            r.productName = it->second;
+    }
+    return r;
+}
+
+void GeneralCheatPanel::OnEnable() {
+    (void)kInjectable;
+    if (_confirmKillPrefs) _confirmKillPrefs->SetActive(false);
+    if (_appInfo) _appInfo->SetText(Report().Text());
+}
+
+void GeneralCheatPanel::KillPrefs() {
+    if (_confirmKillPrefs) _confirmKillPrefs->SetActive(true);
+}
+
+void GeneralCheatPanel::KillPrefsYes() {
+    // Without the question on screen there is nothing to answer (a stray binding wipes nothing).
+    if (!_confirmKillPrefs || !_confirmKillPrefs->ActiveSelf()) return;
+    _confirmKillPrefs->SetActive(false);
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::Save();
+}
+
+void GeneralCheatPanel::KillPrefsNo() {
+    if (_confirmKillPrefs) _confirmKillPrefs->SetActive(false);
+}
+
+} // namespace cheats
