@@ -6,7 +6,7 @@
 namespace cheats {
 
 BV_REFLECT(BtnCheatTool) {
-    t.Field("_text", &BtnCheatTool::_text);
+    t.Field("_text", &BtnCheatTool::_text, engine::CanBeNull);
     t.Handler("OnClick", &BtnCheatTool::OnClick);
 }
 
