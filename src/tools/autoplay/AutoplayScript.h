@@ -11,6 +11,8 @@
 //   shot LABEL                     writes LABEL.png into the output folder
 //   expect-active NAME | expect-inactive NAME
 //   fresh-install                  the game again from its first scene, on an empty data folder
+//   fresh-install release device ID  the same as a release build on the device of that id (either word
+//                                  may be left out)
 //   pass-gate                      presses the numbers the grown-ups' gate shows, as a grown-up reads them
 //   # comment
 // Pixels are screenshot pixels: origin top-left.
@@ -48,6 +50,9 @@ struct Step {
     float seconds = 0;
     int frames = 0;
     engine::KeyCode key = engine::KeyCode::None;
+    // FreshInstall: how the new install runs.
+    bool releaseBuild = false;
+    std::string deviceId;
 };
 
 struct ParseResult {
