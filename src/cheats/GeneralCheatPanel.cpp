@@ -1,8 +1,10 @@
 #include "cheats/GeneralCheatPanel.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Window.h"
 #include "engine/ui/InputField.h"
 #include "services/config/AppConfigProvider.h"
 
@@ -15,6 +17,7 @@ const bool kInjectable = services::RegisterInjectable<GeneralCheatPanel>();
 BV_REFLECT(GeneralCheatPanel) {
     t.Field("_appInfo", &GeneralCheatPanel::_appInfo);
     t.Field("_confirmKillPrefs", &GeneralCheatPanel::_confirmKillPrefs);
+    t.Handler("CopyReport", &GeneralCheatPanel::CopyReport);
     t.Handler("KillPrefs", &GeneralCheatPanel::KillPrefs);
     t.Handler("KillPrefsYes", &GeneralCheatPanel::KillPrefsYes);
     t.Handler("KillPrefsNo", &GeneralCheatPanel::KillPrefsNo);
@@ -45,6 +48,13 @@ void GeneralCheatPanel::OnEnable() {
     (void)kInjectable;
     if (_confirmKillPrefs) _confirmKillPrefs->SetActive(false);
     if (_appInfo) _appInfo->SetText(Report().Text());
+}
+
+void GeneralCheatPanel::CopyReport() {
+    engine::Engine* e = engine::Engine::TryGet();
+    engine::IWindow* window = e ? e->Facilities().window.get() : nullptr;
+    const std::string text = _appInfo ? _appInfo->text : Report().Text();
+    if (!window || !window->SetClipboardText(text)) engine::Log::Info("GeneralCheatPanel - no clipboard to copy to");
 }
 
 void GeneralCheatPanel::KillPrefs() {

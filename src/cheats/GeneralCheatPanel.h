@@ -24,6 +24,8 @@ public:
 
     void Construct(services::Optional<services::IAppConfigProvider> appConfig);
 
+    // Puts the report on the system clipboard (where there is one).
+    void CopyReport();
     // Asks for the confirmation; the store stays as it is until it is given.
     void KillPrefs();
     // The answers: yes deletes every entry of the key-value store, no only closes the question.

@@ -3,6 +3,7 @@
 #include "cheats/GeneralCheatPanel.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/testing/FakeDeviceInfo.h"
 #include "engine/ui/InputField.h"
@@ -81,6 +82,22 @@ TEST(GeneralReportTest, WritesEveryLineWithItsLabel) {
         EXPECT_EQ(lines.at(31 + i).rfind(video[i], 0), 0u) << lines.at(31 + i);
 }
 
+// A window that keeps what is put on its clipboard.
+class ClipboardWindow final : public engine::IWindow {
+public:
+    explicit ClipboardWindow(std::string* clipboard) : _clipboard(clipboard) {}
+    std::vector<engine::RawEvent> PollEvents() override { return {}; }
+    [[nodiscard]] engine::Vec2i Size() const override { return {1080, 1920}; }
+    [[nodiscard]] bool IsHeadless() const override { return true; }
+    bool SetClipboardText(const std::string& text) override {
+        *_clipboard = text;
+        return true;
+    }
+
+private:
+    std::string* _clipboard;
+};
+
 class GeneralCheatPanelTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
@@ -97,6 +114,7 @@ protected:
         auto memory = std::make_unique<engine::MemoryKeyValueStore>();
         store = memory.get();
         p.store = std::move(memory);
+        p.window = std::make_unique<ClipboardWindow>(&clipboard);
         StartEngine(std::move(p));
         services::AppConfig config;
         config.AppId = "com.example.app";
@@ -114,6 +132,7 @@ protected:
     [[nodiscard]] std::string Report() const { return panel->_appInfo->text; }
 
     engine::IKeyValueStore* store = nullptr;
+    std::string clipboard;
     std::unique_ptr<services::AppConfigProvider> provider;
     services::Container container;
     GeneralCheatPanel* panel = nullptr;
@@ -129,6 +148,8 @@ TEST_F(GeneralCheatPanelTest, ShowsThePlatformsFactsAndRebuildsAtEachOpening) {
     engineInstance->SetScreenSize({1536, 2048});
     panel->Open();
     EXPECT_NE(Report().find("ScreenResolution = 1536x2048\n"), std::string::npos) << Report();
+    panel->CopyReport();
+    EXPECT_EQ(clipboard, Report());
 }
 
 TEST_F(GeneralCheatPanelTest, TheStoreIsWipedOnlyAfterAYes) {

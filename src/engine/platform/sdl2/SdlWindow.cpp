@@ -259,4 +259,6 @@ void SdlWindow::WaitForEvent(int ms) {
     SDL_WaitEventTimeout(nullptr, ms);
 }
 
+bool SdlWindow::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
 } // namespace engine
