@@ -11,10 +11,13 @@
 #include "engine/input/Input.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/testing/FakeDeviceInfo.h"
+#include "engine/ui/Button.h"
 #include "services/container/Container.h"
 #include "support/EngineFixture.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace cheats {
 namespace {
@@ -207,6 +210,31 @@ TEST_F(CheatHostTest, TheTrustedDeviceButtonIsThereOnlyOnATrustedDevice) {
         EXPECT_EQ(store->GetInt(CheatService::CHEAT_SERVICE_PREFS_KEY), trusted ? 1 : 0);
         services::Container::SetApplication(nullptr);
     }
+}
+
+// The shipped overlay and tool list: the host's references resolve and its controls do what they say.
+TEST_F(CheatHostTest, TheShippedOverlayOpensAndClosesItsToolBar) {
+    for (const char* file : {"templates/cheats/CheatService.json", "CheatPanels/Main.toollist.json"}) {
+        std::ifstream in(std::string(BV_SOURCE_DIR) + "/assets/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        assets.Write(file == std::string("CheatPanels/Main.toollist.json") ? file : "templates/cheats/Host.json",
+                     text.str());
+    }
+    CheatService& service = Start(kTrusted, true);
+    EXPECT_EQ(Labels(service), (std::vector<std::string>{"General", "Ads", "Consent"}));
+    ASSERT_TRUE(service._canvas && service._toolBar && service._cheatPanelsParent);
+    EXPECT_TRUE(service._canvas->ActiveSelf());
+    auto press = [&](const char* name) {
+        engine::Object* o = service.GetObject()->FindChild(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->GetComponent<engine::Button>()->Press();
+    };
+    press("CheatCanvas/BtnCheatOpen");
+    EXPECT_TRUE(service._toolBar->ActiveSelf());
+    press("CheatCanvas/ToolBar/Bar/BtnCloseToolBar");
+    EXPECT_FALSE(service._toolBar->ActiveSelf());
+    EXPECT_NE(service.GetObject()->GetComponent<KonamiCodeCatcher>(), nullptr);
 }
 
 } // namespace
