@@ -11,8 +11,9 @@
 namespace cheats {
 
 namespace {
-const bool kInjectable = services::RegisterInjectable<GeneralCheatPanel>();
-}
+// Made from data under the cheat overlay: the container injects it when it makes the copy.
+[[maybe_unused]] const bool kInjectable = services::RegisterInjectable<GeneralCheatPanel>();
+} // namespace
 
 BV_REFLECT(GeneralCheatPanel) {
     t.Field("_appInfo", &GeneralCheatPanel::_appInfo);
@@ -45,7 +46,6 @@ GeneralReport GeneralCheatPanel::Report() const {
 }
 
 void GeneralCheatPanel::OnEnable() {
-    (void)kInjectable;
     if (_confirmKillPrefs) _confirmKillPrefs->SetActive(false);
     if (_appInfo) _appInfo->SetText(Report().Text());
 }
