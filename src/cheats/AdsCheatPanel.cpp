@@ -23,6 +23,10 @@ namespace {
 constexpr float kPadding = 24;
 constexpr float kGap = 16;
 
+// Made from its template under the cheat overlay: the container injects it as it makes the copy
+// (Awake's InjectSelf covers a copy made by other means).
+[[maybe_unused]] const bool kInjectable = services::RegisterInjectable<AdsCheatPanel>();
+
 [[nodiscard]] bool IsDummy(const ads::IAdsImplementation& impl) {
     return dynamic_cast<const ads::ADummyAdsImplementation*>(&impl) != nullptr;
 }

@@ -9,6 +9,12 @@
 
 namespace cheats {
 
+namespace {
+// Made from its template under the cheat overlay: the container injects it as it makes the copy
+// (Awake's InjectSelf covers a copy made by other means).
+[[maybe_unused]] const bool kInjectable = services::RegisterInjectable<ConsentCheatPanel>();
+} // namespace
+
 BV_REFLECT(ConsentCheatPanel) {
     t.Field("_status", &ConsentCheatPanel::_status);
     t.Field("_activeView", &ConsentCheatPanel::_activeView);

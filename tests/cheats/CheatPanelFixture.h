@@ -1,12 +1,13 @@
 #pragma once
-// Makes a cheat panel from its template under "CheatPanels" on an overlay canvas, its services
-// injected from the application container as it wakes.
+// Makes a cheat panel from its template under "CheatPanels" on an overlay canvas as the cheat
+// service does: through the application container, injected before it wakes.
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "services/container/Container.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,8 @@ public:
         canvas->AddComponent<engine::RectTransform>();
         canvas->AddComponent<engine::CanvasScaler>();
         canvas->AddComponent<engine::Canvas>();
+        if (services::Container* container = services::Container::Application())
+            return container->InstantiateUnder(*_template, *canvas);
         return engine::Instantiate(*_template, canvas, false);
     }
     void Reset() { _template.reset(); }

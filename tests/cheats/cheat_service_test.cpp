@@ -3,6 +3,7 @@
 #include "engine/platform/store/MemoryKeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace cheats {
 namespace {
@@ -13,9 +14,9 @@ const std::string kOther = "ffffffffffffffffffffffffffffffff";
 class CheatServiceTest : public ::testing::Test {
 protected:
     // One run of the app over the same store: a restart is a new service.
-    CheatService Run(const std::optional<std::string>& deviceId, bool debugBuild = false) {
-        CheatService service(store, {kTrusted}, debugBuild);
-        service.Start(deviceId);
+    std::unique_ptr<CheatService> Run(const std::optional<std::string>& deviceId, bool debugBuild = false) {
+        auto service = std::make_unique<CheatService>(store, std::vector<std::string>{kTrusted}, debugBuild);
+        service->Start(deviceId);
         return service;
     }
     engine::MemoryKeyValueStore store;
@@ -37,35 +38,35 @@ TEST_F(CheatServiceTest, StoredKeySurvivesARestartOnlyOnATrustedDevice) {
     for (const auto& c : cases) {
         store.DeleteAll();
         auto first = Run(c.deviceId, c.debugBuild);
-        first.Enable();
+        first->Enable();
         EXPECT_EQ(store.GetInt(CheatService::CHEAT_SERVICE_PREFS_KEY), 1) << c.name;
         auto second = Run(c.deviceId, c.debugBuild);
-        EXPECT_EQ(second.IsEnabled(), c.onAfterRestart) << c.name;
+        EXPECT_EQ(second->IsEnabled(), c.onAfterRestart) << c.name;
         EXPECT_EQ(store.GetInt(CheatService::CHEAT_SERVICE_PREFS_KEY), c.onAfterRestart ? 1 : 0) << c.name;
     }
 }
 
 TEST_F(CheatServiceTest, ToggleFlipsStateAndStoredKey) {
     auto service = Run(kTrusted);
-    EXPECT_FALSE(service.IsEnabled());
-    service.Toggle();
-    EXPECT_TRUE(service.IsEnabled());
+    EXPECT_FALSE(service->IsEnabled());
+    service->Toggle();
+    EXPECT_TRUE(service->IsEnabled());
     EXPECT_EQ(store.GetInt(CheatService::CHEAT_SERVICE_PREFS_KEY), 1);
-    service.Toggle();
-    EXPECT_FALSE(service.IsEnabled());
+    service->Toggle();
+    EXPECT_FALSE(service->IsEnabled());
     EXPECT_EQ(store.GetInt(CheatService::CHEAT_SERVICE_PREFS_KEY), 0);
 }
 
 TEST_F(CheatServiceTest, GestureCodeOpensAReleaseBuildOnlyOnATrustedDevice) {
     auto untrusted = Run(kOther);
-    untrusted.ToggleByCode();
-    EXPECT_FALSE(untrusted.IsEnabled());
+    untrusted->ToggleByCode();
+    EXPECT_FALSE(untrusted->IsEnabled());
     auto trusted = Run(kTrusted);
-    trusted.ToggleByCode();
-    EXPECT_TRUE(trusted.IsEnabled());
+    trusted->ToggleByCode();
+    EXPECT_TRUE(trusted->IsEnabled());
     auto debug = Run(kOther, true);
-    debug.ToggleByCode();
-    EXPECT_FALSE(debug.IsEnabled()); // on from the start in a debug build; the code switches it off
+    debug->ToggleByCode();
+    EXPECT_FALSE(debug->IsEnabled()); // on from the start in a debug build; the code switches it off
 }
 
 TEST(CheatBtnForTrustedDeviceTest, EverySixthTapTogglesOnlyWhenSupported) {

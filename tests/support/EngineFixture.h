@@ -76,6 +76,7 @@ protected:
         o.assetsRoot = assets.Path();
         o.dataFolder = data.Path();
         o.headless = true;
+        o.developmentBuild = developmentBuild;
         engineInstance = std::make_unique<engine::Engine>(o, std::move(platform));
         engineInstance->GetWorld().SetActiveScene(std::make_unique<engine::Scene>("Test"));
         return *engineInstance;
@@ -87,6 +88,7 @@ protected:
 
     TempDir assets;
     TempDir data;
+    bool developmentBuild = true; // set before StartEngine for a release build
     std::unique_ptr<engine::Engine> engineInstance;
 };
 

@@ -414,8 +414,8 @@ void AdsService::Update() {
         _checkBannerTimer = static_cast<float>(_mobileStoreConfig.BannerCheckDelaySeconds);
         CheckAndSelectBannerByPriority();
     }
-    // The development build's banner switch belongs on the B key, which the engine's key set does
-    // not have yet; ToggleDebugBannerPause is there for the developer tools meanwhile.
+    if (engine::Application::IsDevelopmentBuild() && engine::Input::GetKeyDown(engine::KeyCode::B))
+        ToggleDebugBannerPause();
 }
 
 } // namespace ads

@@ -95,6 +95,7 @@ std::unique_ptr<engine::Engine> CreateDesktopEngine(const BootOptions& options, 
     p.http = std::make_unique<engine::CurlHttpClient>();
     auto device = std::make_unique<engine::DesktopDeviceInfo>(data);
     if (dpi) device->SetDpi(*dpi);
+    if (!options.deviceId.empty()) device->SetUniqueId(options.deviceId);
     p.device = std::move(device);
     p.reachability = std::make_unique<engine::DesktopReachability>();
     p.opener = std::make_unique<engine::DesktopAddressOpener>();

@@ -22,6 +22,7 @@ struct BootOptions {
     std::string logFile;     // also write every log line there
     std::string hostSocket;  // a host process listens here (started by one): the host channel
     bool developmentBuild = true;
+    std::string deviceId; // empty: the desktop's own; else the device id the platform reports
 };
 
 // The packaged assets folder for an executable at `argv0` (<exe dir>/../assets).

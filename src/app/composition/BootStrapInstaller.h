@@ -18,7 +18,7 @@ class BootStrapInstaller : public engine::Component, public IInitializable {
     BV_COMPONENT(BootStrapInstaller, engine::Component)
 public:
     engine::Ref<engine::Object> _adsService;   // the ad service template
-    engine::Ref<engine::Object> _cheatService; // the cheat service template (none until cheat mode exists)
+    engine::Ref<engine::Object> _cheatService; // the cheat service template (none: a build without the mode)
 
     // Services of libraries that join later (set by the composition before InstallBindings).
     ServiceSlots slots;

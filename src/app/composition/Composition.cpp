@@ -1,6 +1,7 @@
 #include "app/composition/Composition.h"
 
 #include "app/composition/BootStrapInstaller.h"
+#include "app/composition/CheatInstaller.h"
 #include "app/composition/GameComposition.h"
 #include "app/composition/SandboxSdkInstaller.h"
 #include "engine/assets/Resources.h"
@@ -50,6 +51,7 @@ bool ComposeApplication(engine::Engine& engine, std::string& error, const Servic
         // The consent service is part of this build.
         if (!installer->slots.consentService)
             installer->slots.consentService = SandboxSdkInstaller::InstallConsentService;
+        if (!installer->slots.cheatService) installer->slots.cheatService = CheatInstaller::InstallCheatService;
         LogEmptySlots(installer->slots);
         installer->InstallBindings(container);
         GameInstaller::Install(container, engine);

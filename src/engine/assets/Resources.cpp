@@ -217,16 +217,25 @@ std::shared_ptr<Font> Resources::LoadFont(const std::string& file, int pixelSize
 }
 
 Object* Resources::LoadTemplate(const std::string& name) {
-    if (auto it = _templates.find(name); it != _templates.end()) return it->second.get();
-    if (std::find(_loadingTemplates.begin(), _loadingTemplates.end(), name) != _loadingTemplates.end())
-        throw LoadError("templates/" + name + ".json", "", "the template refers to itself");
-    _loadingTemplates.push_back(name);
+    const std::string file = "templates/" + name + ".json";
+    return LoadTemplateAt(file);
+}
+
+Object* Resources::TryLoadTemplateFile(const std::string& file) {
+    if (_templates.count(file) == 0 && !Exists(file)) return nullptr;
+    return LoadTemplateAt(file);
+}
+
+Object* Resources::LoadTemplateAt(const std::string& file) {
+    if (auto it = _templates.find(file); it != _templates.end()) return it->second.get();
+    if (std::find(_loadingTemplates.begin(), _loadingTemplates.end(), file) != _loadingTemplates.end())
+        throw LoadError(file, "", "the template refers to itself");
+    _loadingTemplates.push_back(file);
     try {
-        const std::string file = "templates/" + name + ".json";
         Json doc = LoadJson(file);
         auto root = BuildTemplateObject(doc, file, *this);
         Object* raw = root.get();
-        _templates[name] = std::move(root);
+        _templates[file] = std::move(root);
         _loadingTemplates.pop_back();
         return raw;
     } catch (...) {

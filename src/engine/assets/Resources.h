@@ -50,6 +50,9 @@ public:
     std::shared_ptr<Font> LoadFont(const std::string& file, int pixelSize);
     // A template under templates/ by name, loaded once and kept outside any scene. Throws LoadError.
     Object* LoadTemplate(const std::string& name);
+    // The same for a template stored elsewhere, by its file ("CheatPanels/General.json"); null
+    // when no such file exists (a broken one still throws LoadError).
+    Object* TryLoadTemplateFile(const std::string& file);
     // Picture files (PNG) decoded to pixels; empty on failure with `error` filled.
     bool DecodeImageFile(const std::string& path, Bitmap& out, std::string& error) const;
 
@@ -73,6 +76,7 @@ public:
 
 private:
     void LoadManifest();
+    Object* LoadTemplateAt(const std::string& file);
     std::string _root;
     std::string _overlay;
     IImageCodec* _images = nullptr;

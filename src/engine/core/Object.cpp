@@ -204,6 +204,27 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     RefreshLifecycle(was);
 }
 
+Object* Object::AddChild(std::unique_ptr<Object> child) {
+    if (!child) {
+        Log::Error("'" + Path() + "' was given no child to add");
+        return nullptr;
+    }
+    if (child->_parent || child->_scene) {
+        // The caller owning it while a tree does too would free it twice.
+        Log::Error("'" + child->Path() + "' is in a tree already and can't be added under '" + Path() + "'");
+        (void)child.release();
+        return nullptr;
+    }
+    if (child.get() == this || IsChildOf(child.get())) {
+        Log::Error("Can't add '" + child->Path() + "' under its own descendant '" + Path() + "'");
+        (void)child.release();
+        return nullptr;
+    }
+    Object* raw = child.get();
+    Adopt(std::move(child));
+    return raw;
+}
+
 int Object::SiblingIndex() const {
     const std::vector<std::unique_ptr<Object>>* list =
         _parent ? &_parent->_children : (_scene ? &_scene->_roots : nullptr);

@@ -60,6 +60,10 @@ public:
     // Moves this object under `parent` (null: a root of its scene). Keeps the world position when asked.
     // An object outside any scene (inside a template) can't become a root: an error, and it stays.
     void SetParent(Object* parent, bool worldPositionStays = true);
+    // Takes a tree that belongs to no scene (a template copy) as the last child: it joins this
+    // object's scene, and wakes if this object is live and active. Null (and an error-log line)
+    // when `child` is null or already in a tree.
+    Object* AddChild(std::unique_ptr<Object> child);
     [[nodiscard]] int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-enum class KeyCode { None, Escape, Back, Enter, Space, Left, Right, Up, Down, F1, F2, F3, Other };
+enum class KeyCode { None, Escape, Back, Enter, Space, Left, Right, Up, Down, F1, F2, F3, B, Other };
 
 struct RawEvent {
     enum class Type {
@@ -56,6 +56,8 @@ public:
     // Waits up to `ms` milliseconds or until an event arrives, whichever comes first; the event
     // stays for the next PollEvents.
     virtual void WaitForEvent(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    // Puts text on the system clipboard; false where there is none (headless runs).
+    virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
 };
 
 } // namespace engine

@@ -262,4 +262,14 @@ void Container::InjectTree(engine::Object& root) {
     for (engine::Component* c : components) InjectOne(*c);
 }
 
+engine::Object* Container::InstantiateUnder(const engine::Object& templateRoot, engine::Object& parent) {
+    std::unique_ptr<engine::Object> copy = engine::InstantiateDetached(templateRoot);
+    try {
+        InjectTree(*copy);
+    } catch (const std::exception& e) {
+        throw ContainerError("'" + copy->Name() + "' can't be made under '" + parent.Path() + "': " + e.what());
+    }
+    return parent.AddChild(std::move(copy));
+}
+
 } // namespace services

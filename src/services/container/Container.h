@@ -177,6 +177,11 @@ public:
     // Method injection of every component of the tree (inactive ones too) whose type has an
     // injector, each once.
     void InjectTree(engine::Object& root);
+    // A copy of `templateRoot` placed under `parent`: the copy is made outside any scene, every
+    // component in it is injected, and only then does it join the parent's tree, so nothing in it
+    // wakes without its services (objects made on demand, such as the cheat panels). Throws
+    // ContainerError when a service can't be made; nothing of the copy is left then.
+    engine::Object* InstantiateUnder(const engine::Object& templateRoot, engine::Object& parent);
 
     // The application container of the current engine (its world holds it), or null. Scene
     // components inject from it.

@@ -45,7 +45,7 @@ engine::KeyCode ParseKey(const std::string& s) {
     static const std::pair<const char*, engine::KeyCode> kKeys[] = {
         {"Escape", engine::KeyCode::Escape}, {"Back", engine::KeyCode::Back}, {"Enter", engine::KeyCode::Enter},
         {"Space", engine::KeyCode::Space},   {"Left", engine::KeyCode::Left}, {"Right", engine::KeyCode::Right},
-        {"Up", engine::KeyCode::Up},         {"Down", engine::KeyCode::Down},
+        {"Up", engine::KeyCode::Up},         {"Down", engine::KeyCode::Down}, {"B", engine::KeyCode::B},
     };
     for (auto& [name, key] : kKeys)
         if (s == name) return key;
@@ -153,8 +153,19 @@ ParseResult ParseScript(const std::string& text) {
             s.kind = verb == "expect-active" ? Step::Kind::ExpectActive : Step::Kind::ExpectInactive;
             s.name = rest;
         } else if (verb == "fresh-install") {
-            if (!rest.empty()) {
-                fail("fresh-install takes nothing");
+            std::istringstream words(rest);
+            std::string word;
+            bool ok = true;
+            while (ok && words >> word) {
+                if (word == "release" && !s.releaseBuild)
+                    s.releaseBuild = true;
+                else if (word == "device" && s.deviceId.empty() && (words >> s.deviceId))
+                    ok = s.deviceId.find_first_not_of("0123456789abcdefABCDEF-") == std::string::npos;
+                else
+                    ok = false;
+            }
+            if (!ok) {
+                fail("fresh-install takes nothing, or release and device ID");
                 return result;
             }
             s.kind = Step::Kind::FreshInstall;

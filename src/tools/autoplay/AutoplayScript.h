@@ -7,10 +7,12 @@
 //   drag X,Y -> X,Y 0.3s           press, move over the duration, release
 //   drag NAME by DX,DY 0.3s        the same from the object's centre, by an offset in pixels
 //   hold NAME 0.8s                 press on the object, keep it pressed, release
-//   key Escape                     a key press (Escape, Back, Enter, Space, Left, Right, Up, Down)
+//   key Escape                     a key press (Escape, Back, Enter, Space, Left, Right, Up, Down, B)
 //   shot LABEL                     writes LABEL.png into the output folder
 //   expect-active NAME | expect-inactive NAME
 //   fresh-install                  the game again from its first scene, on an empty data folder
+//   fresh-install release device ID  the same as a release build on the device of that id (either word
+//                                  may be left out)
 //   pass-gate                      presses the numbers the grown-ups' gate shows, as a grown-up reads them
 //   # comment
 // Pixels are screenshot pixels: origin top-left.
@@ -48,6 +50,9 @@ struct Step {
     float seconds = 0;
     int frames = 0;
     engine::KeyCode key = engine::KeyCode::None;
+    // FreshInstall: how the new install runs.
+    bool releaseBuild = false;
+    std::string deviceId;
 };
 
 struct ParseResult {

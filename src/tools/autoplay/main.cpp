@@ -82,11 +82,14 @@ int main(int argc, char** argv) {
     engine::SeedRandom(static_cast<std::uint32_t>(seed));
     // The steps up to each fresh-install, then the ones after it on a new install of the game.
     std::vector<std::vector<autoplay::Step>> runs(1);
+    std::vector<autoplay::Step> installs(1); // how each run's install is made
     for (const auto& step : parsed.steps) {
-        if (step.kind == autoplay::Step::Kind::FreshInstall)
+        if (step.kind == autoplay::Step::Kind::FreshInstall) {
             runs.emplace_back();
-        else
+            installs.push_back(step);
+        } else {
             runs.back().push_back(step);
+        }
     }
     for (size_t run = 0; run < runs.size(); ++run) {
         // A fresh install has a data folder of its own, beside the first run's.
@@ -109,6 +112,8 @@ int main(int argc, char** argv) {
         options.dataFolder = runData;
         options.logFile = log;
         options.hostSocket = hostSocket;
+        options.developmentBuild = !installs[run].releaseBuild;
+        options.deviceId = installs[run].deviceId;
         std::string error;
         auto engine = app::CreateDesktopEngine(options, error);
         if (!engine) {

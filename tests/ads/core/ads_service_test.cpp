@@ -8,6 +8,7 @@
 #include "ads/support/AdsTestSupport.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/testing/FakeReachability.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -266,6 +267,33 @@ TEST_F(AdsServiceTest, ATypeStaysPausedWhileAnySuspenderHoldsIt) {
     service->Resume(AdsType::Reward, &y);
     EXPECT_TRUE(log.HasInfo("AdsService can't resume 'Reward'. Because it's not paused earlier by this suspender."));
     EXPECT_TRUE(service->IsBannerShowed());
+}
+
+TEST_F(AdsServiceTest, TheBKeyTogglesTheBannerPauseInADevelopmentBuildOnly) {
+    auto pressB = [&] {
+        engine::RawEvent e;
+        e.type = engine::RawEvent::Type::KeyDown;
+        e.key = engine::KeyCode::B;
+        engine::Input::Inject(e);
+        Frames(1);
+        e.type = engine::RawEvent::Type::KeyUp;
+        engine::Input::Inject(e);
+        Frames(1);
+    };
+    for (const bool development : {true, false}) {
+        engineInstance.reset();
+        developmentBuild = development;
+        Make();
+        Boot();
+        service->ShowBanners();
+        ASSERT_TRUE(service->IsBannerShowed());
+        pressB();
+        EXPECT_EQ(service->IsBannerPaused(), development) << development;
+        EXPECT_EQ(service->IsBannerShowed(), !development) << development;
+        pressB();
+        EXPECT_FALSE(service->IsBannerPaused()) << development;
+        EXPECT_TRUE(service->IsBannerShowed()) << development;
+    }
 }
 
 TEST_F(AdsServiceTest, HidingTwiceNeedsOneShow) {

@@ -4,6 +4,7 @@
 #include "ads/ui/FakeAdsService.h"
 #include "app/composition/BootStrapInstaller.h"
 #include "app/composition/Composition.h"
+#include "cheats/CheatService.h"
 #include "engine/core/Scene.h"
 #include "game/items/CatalogueLoader.h"
 #include "services/config/AppConfigProvider.h"
@@ -44,6 +45,8 @@ protected:
         // The ad service alone: its windows are not what this test looks at.
         assets.Write("templates/ads/AdsService.json",
                      R"({"name": "AdsService", "components": [{"type": "AdsService"}]})");
+        assets.Write("templates/cheats/CheatService.json",
+                     R"({"name": "CheatService", "components": [{"type": "CheatService"}]})");
         assets.Write("scenes/A.json", R"({"name": "A", "objects": [{"name": "InA"}]})");
         assets.Write("scenes/B.json", R"({"name": "B", "objects": [{"name": "InB"}]})");
     }
@@ -71,15 +74,17 @@ TEST_F(CompositionTest, AtStartServicesExistInOrderAndTheBootStepShowsBanners) {
     EXPECT_LT(at("ads::AdsService"), at("services::ApplicationEventService"));
     EXPECT_LT(at("services::ApplicationEventService"), at("services::SignalService"));
     EXPECT_LT(at("services::SignalService"), none);
+    // The cheat mode's host lives for the whole run, from its template.
+    EXPECT_LT(at("cheats::CheatService"), none);
 
     auto& adsService = c->Resolve<ads::IAdsService>();
     EXPECT_FALSE(adsService.IsBannerPaused()); // Init holds banners back; ShowBanners lets them go
     EXPECT_EQ(&c->Resolve<IAppConfigProvider>(), static_cast<IAppConfigProvider*>(&c->Resolve<AppConfigProvider>()));
     // Every scene service sits in the scene that outlives scene changes (the main-thread executor
     // is no scene object: it outlives them all).
-    for (engine::Component* comp : std::initializer_list<engine::Component*>{&c->Resolve<ads::AdsService>(),
-                                                                             &c->Resolve<ApplicationEventService>(),
-                                                                             &c->Resolve<GlobalCoroutinePlayer>()})
+    for (engine::Component* comp : std::initializer_list<engine::Component*>{
+             &c->Resolve<ads::AdsService>(), &c->Resolve<ApplicationEventService>(),
+             &c->Resolve<GlobalCoroutinePlayer>(), &c->Resolve<cheats::CheatService>()})
         EXPECT_EQ(comp->GetObject()->Root()->GetScene(), World().PersistentScene()) << comp->Type().name;
     EXPECT_NE(World().PersistentScene()->Find("ProjectContext"), nullptr);
     // The game's screens are connected before the first scene loads; its other services wait.

@@ -269,6 +269,47 @@ TEST_F(ContainerTest, TemplatesAreCopiedInjectedThroughoutAndWokenOnce) {
     EXPECT_EQ(tmpl->GetComponent<Host>()->clock, nullptr);
 }
 
+TEST_F(ContainerTest, ACopyMadeUnderAParentIsInjectedBeforeAnythingInItWakes) {
+    assets.Write("templates/Panel.json", R"({"name": "Panel", "components": [{"type": "Needy"}],
+        "children": [{"name": "Inner", "components": [{"type": "Needy"}]}]})");
+    StartEngine();
+    engine::Object* tmpl = engineInstance->GetResources().LoadTemplate("Panel");
+    engine::Object* parent = engine::Object::Create("Parent");
+    Container c;
+    c.Bind<Clock>().As<IClock>();
+    c.Build();
+    engine::Object* made = c.InstantiateUnder(*tmpl, *parent);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Parent(), parent);
+    EXPECT_EQ(made->Name(), "Panel(Clone)");
+    EXPECT_EQ(made->GetScene(), World().ActiveScene());
+    for (Needy* n : made->GetComponentsInChildren<Needy>(true)) {
+        EXPECT_TRUE(n->clockAtAwake) << n->GetObject()->Name();
+        EXPECT_EQ(n->awakes, 1) << n->GetObject()->Name();
+    }
+    EXPECT_EQ(made->GetComponentsInChildren<Needy>(true).size(), 2u);
+    EXPECT_EQ(tmpl->GetComponent<Needy>()->clock, nullptr); // the template is left as it was
+
+    // A service that can't be made: an error, and the parent gains nothing.
+    Container empty;
+    empty.Build();
+    EXPECT_THROW((void)empty.InstantiateUnder(*tmpl, *parent), ContainerError);
+    EXPECT_EQ(parent->ChildCount(), 1u);
+}
+
+TEST_F(ContainerTest, ATreeOfNoSceneJoinsAParentOnlyOnce) {
+    StartEngine();
+    engine::Object* parent = engine::Object::Create("Parent");
+    enginetest::LogCapture logs;
+    EXPECT_EQ(parent->AddChild(nullptr), nullptr);
+    auto loose = engine::Object::CreateDetached("Loose");
+    engine::Object* raw = loose.get();
+    EXPECT_EQ(parent->AddChild(std::move(loose)), raw);
+    EXPECT_TRUE(raw->IsLive());
+    EXPECT_EQ(raw->Parent(), parent);
+    EXPECT_TRUE(logs.HasError("no child"));
+}
+
 TEST_F(ContainerTest, ATemplateWithoutTheComponentIsAnError) {
     assets.Write("templates/Empty.json", R"({"name": "Empty"})");
     StartEngine();

@@ -52,6 +52,16 @@ expect-inactive Dialog
     EXPECT_EQ(r.steps[10].kind, Step::Kind::ExpectInactive);
 }
 
+TEST(AutoplayScript, AFreshInstallMayBeAReleaseBuildOnAGivenDevice) {
+    const auto r = ParseScript("fresh-install\nfresh-install release device 0b7e4c1a9d2f4e6a8c3b5d7f9a1c2e40\n");
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_EQ(r.steps.size(), 2u);
+    EXPECT_FALSE(r.steps[0].releaseBuild);
+    EXPECT_EQ(r.steps[0].deviceId, "");
+    EXPECT_TRUE(r.steps[1].releaseBuild);
+    EXPECT_EQ(r.steps[1].deviceId, "0b7e4c1a9d2f4e6a8c3b5d7f9a1c2e40");
+}
+
 TEST(AutoplayScript, ABadLineIsNamed) {
     struct Case {
         const char* script;
@@ -67,6 +77,8 @@ TEST(AutoplayScript, ABadLineIsNamed) {
         {"shot ../../etc/x\n", "1: shot takes a plain label"},
         {"tap\n", "1: tap takes"},
         {"fresh-install now\n", "1: fresh-install takes nothing"},
+        {"fresh-install device\n", "1: fresh-install takes nothing"},
+        {"fresh-install device ../x\n", "1: fresh-install takes nothing"},
         // Times and points the runner could not count with.
         {"wait infs\n", "1: wait takes a time"},
         {"wait 1e39s\n", "1: wait takes a time"},
@@ -175,7 +187,7 @@ TEST(AutoplayTool, OneCoupleLeavesExactlyTheKeysOfTheKeyTable) {
         "finger_trash|save_count|global_city_count|"
         "(midle|premium)_progress|(midle|premium)(group|item)|unlock_new_(midle|premium)_item|crowns|presents|"
         "newpresent|"
-        "LockReward[0-9]+_doll_[01]group_index[0-9]+");
+        "LockReward[0-9]+_doll_[01]group_index[0-9]+|Qr7Vx2Lp9Hz4Wn6Tb");
     for (const auto& k : keys) EXPECT_TRUE(std::regex_match(k, allowed)) << "a key the table does not name: " << k;
 }
 

@@ -18,6 +18,8 @@ public:
 
     // The host knows the window's dpi and safe area; defaults are 160 and a zero rect (whole screen).
     void SetDpi(float dpi) { _facts.dpi = dpi; }
+    // Another device's id for this run (the autoplay tool playing a given test device).
+    void SetUniqueId(std::string id) { _facts.uniqueId = std::move(id); }
     void SetSafeArea(RectF safeArea) { _facts.safeArea = safeArea; }
 
     // "de_DE.UTF-8" -> "de-DE", "pt_BR@x" -> "pt-BR", "fr" -> "fr"; "C", "POSIX", "" or anything

@@ -30,6 +30,8 @@ KeyCode MapKey(SDL_Keycode key) {
         return KeyCode::F2;
     case SDLK_F3:
         return KeyCode::F3;
+    case SDLK_b:
+        return KeyCode::B;
     default:
         return KeyCode::Other;
     }
@@ -256,5 +258,7 @@ void SdlWindow::WaitForEvent(int ms) {
     // A null event leaves the event in the queue for PollEvents.
     SDL_WaitEventTimeout(nullptr, ms);
 }
+
+bool SdlWindow::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 } // namespace engine

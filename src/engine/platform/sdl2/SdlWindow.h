@@ -34,6 +34,7 @@ public:
     // Renderer output size in pixels (the window's pixel size before a renderer exists).
     [[nodiscard]] Vec2i Size() const override;
     [[nodiscard]] bool IsHeadless() const override { return false; }
+    bool SetClipboardText(const std::string& text) override;
 
     [[nodiscard]] SDL_Window* Handle() const { return _window; }
     // Display DPI of the display the window is on; 0 when SDL cannot tell.
