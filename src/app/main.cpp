@@ -21,10 +21,12 @@ int main(int argc, char** argv) {
             options.dataFolder = argv[++i];
         else if (a == "--size" && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &options.width, &options.height);
+        else if (a == "--software-renderer")
+            options.softwareRenderer = true;
         else if (a == "--host-socket" && i + 1 < argc)
             options.hostSocket = argv[++i];
         else if (a == "--help") {
-            std::printf("usage: brightvale [--size WxH] [--data DIR] [--host-socket PATH]\n");
+            std::printf("usage: brightvale [--size WxH] [--data DIR] [--host-socket PATH] [--software-renderer]\n");
             return 0;
         }
     }

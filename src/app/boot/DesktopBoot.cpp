@@ -71,6 +71,7 @@ std::unique_ptr<engine::Engine> CreateDesktopEngine(const BootOptions& options, 
     sdlOptions.width = options.width;
     sdlOptions.height = options.height;
     sdlOptions.audio = options.audio;
+    sdlOptions.softwareRenderer = options.softwareRenderer;
     std::shared_ptr<engine::SdlPlatform> sdl = engine::CreateSdlPlatform(sdlOptions);
     if (!sdl || !sdl->render) {
         error = "the display or renderer can't be started";

@@ -16,6 +16,8 @@ struct BootOptions {
     int width = 1080; // window or surface size in pixels
     int height = 1920;
     bool audio = true;
+    // A window drawn by SDL's software renderer, no GL.
+    bool softwareRenderer = false;
     std::string assetsRoot;  // empty: the packaged folder beside the executable
     std::string overlayRoot; // files that replace packaged ones
     std::string dataFolder;  // empty: the persistent data folder of the user

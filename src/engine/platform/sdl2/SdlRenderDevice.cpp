@@ -96,7 +96,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int 
     return device;
 }
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* window, std::string& error) {
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* window, std::string& error,
+                                                                  bool software) {
     if (!window) {
         error = "no window to render into";
         return nullptr;
@@ -109,8 +110,10 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
         SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE,
     };
     SDL_Renderer* renderer = nullptr;
-    for (Uint32 flags : attempts)
+    for (Uint32 flags : attempts) {
+        if (software && !(flags & SDL_RENDERER_SOFTWARE)) continue;
         if ((renderer = SDL_CreateRenderer(window, -1, flags)) != nullptr) break;
+    }
     if (!renderer) {
         error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
         return nullptr;

@@ -40,7 +40,9 @@ public:
     // Needs no SDL subsystem. nullptr with `error` filled when SDL cannot make it.
     static std::unique_ptr<SdlRenderDevice> CreateHeadless(int width, int height, std::string& error);
     // The window must outlive the device.
-    static std::unique_ptr<SdlRenderDevice> CreateForWindow(SDL_Window* window, std::string& error);
+    // `software`: SDL's software renderer only.
+    static std::unique_ptr<SdlRenderDevice> CreateForWindow(SDL_Window* window, std::string& error,
+                                                            bool software = false);
     ~SdlRenderDevice() override;
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
