@@ -69,6 +69,7 @@ std::unique_ptr<engine::Engine> StartEngine(const std::filesystem::path& data, b
     app::BootOptions o;
     o.headless = headless;
     o.softwareRenderer = softwareRenderer;
+    o.plainFirstFrames = true; // as the game starts
     o.audio = false;
     o.assetsRoot = BV_ASSET_DIR;
     o.dataFolder = data.string();

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     options.assetsRoot = app::DefaultAssetsRoot(argv[0]);
     options.width = 540;
     options.height = 960;
+    options.plainFirstFrames = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--data" && i + 1 < argc)

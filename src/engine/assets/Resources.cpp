@@ -248,6 +248,13 @@ int Resources::UnloadUnusedAssets() {
     return dropped;
 }
 
+std::vector<std::shared_ptr<SpritePage>> Resources::DecodingPages() const {
+    std::vector<std::shared_ptr<SpritePage>> out;
+    for (const auto& [file, page] : _pages)
+        if (page->Decoding()) out.push_back(page);
+    return out;
+}
+
 int Resources::ReleaseIdleTextures(float seconds) {
     const double before = Time::UnscaledTime() - seconds;
     int released = 0;

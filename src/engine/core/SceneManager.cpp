@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 
@@ -117,6 +118,10 @@ void SceneManager::ProcessPending() {
     if (op._built && !op.allowSceneActivation) {
         // Its pictures stay wanted while the loader shows, however long: not given back as idle.
         for (const auto& page : op._built->pictures) page->Prefetch();
+        // Those decoded become textures, one a frame, so that its first frame only draws.
+        if (IRenderDevice* device = Engine::Get().GetRenderer().Device())
+            for (const auto& page : op._built->pictures)
+                if (page->UploadIfDecoded(*device)) break;
         return;
     }
     if (!op._parsed || !op.allowSceneActivation) return;

@@ -39,8 +39,30 @@ void Renderer::RedrawShownFrame() {
     if (_list) _list->RedrawShown();
 }
 
+void Renderer::ShowPlainWhileDecoding(Color color, std::vector<std::shared_ptr<SpritePage>> pictures) {
+    if (!_plainAllowed) return;
+    _plainColor = color;
+    _plainUntil = Time::UnscaledTime() + kPlainSeconds;
+    _plainWaitsFor = std::move(pictures);
+}
+
+bool Renderer::DrawPlainFrame() {
+    if (_plainWaitsFor.empty()) return false;
+    std::erase_if(_plainWaitsFor, [](const std::shared_ptr<SpritePage>& p) { return !p->Decoding(); });
+    if (_plainWaitsFor.empty() || Time::UnscaledTime() >= _plainUntil) {
+        _plainWaitsFor.clear();
+        return false;
+    }
+    _list->BeginFrame();
+    _device->SetRenderTarget(nullptr);
+    _device->Clear(_plainColor);
+    _lastFrameChanged = _list->EndFrame();
+    return true;
+}
+
 void Renderer::DrawFrame(World& world) {
     if (!_device) return;
+    if (DrawPlainFrame()) return;
     _list->BeginFrame();
     auto cameras = world.FindObjectsOfType<Camera>();
     std::erase_if(cameras, [](Camera* c) { return !c->IsActiveAndEnabled(); });
