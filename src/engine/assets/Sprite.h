@@ -3,6 +3,7 @@
 // and optional 9-slice borders. The texture is made when the sprite is first drawn, so sprites load
 // (and alpha tests run) without a renderer.
 #include "engine/core/Math.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/RenderDevice.h"
 
@@ -35,6 +36,8 @@ public:
     // built asks for the pictures it will show). When it is decoded or drawn already, it only
     // counts as wanted now (not idle).
     void Prefetch();
+    // Counts as wanted now (not idle), without decoding anything.
+    void MarkWanted() { _lastDrawn = Time::UnscaledTime(); }
     // Makes the texture on `device` when the prefetched picture is decoded and not uploaded yet;
     // true when it did (a scene behind the loader spreads its uploads over the loader's frames).
     bool UploadIfDecoded(IRenderDevice& device);

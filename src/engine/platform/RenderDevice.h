@@ -54,6 +54,8 @@ public:
     virtual Bitmap ReadPixels(RectI area) = 0;
     // Shows the frame (window) or finishes it (headless surface).
     virtual void Present() = 0;
+    // Frees what the device keeps only to draw faster (scaled copies); made again when needed.
+    virtual void ReleaseCaches() {}
 };
 
 } // namespace engine

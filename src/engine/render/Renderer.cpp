@@ -63,6 +63,17 @@ bool Renderer::DrawPlainFrame() {
 void Renderer::DrawFrame(World& world) {
     if (!_device) return;
     if (DrawPlainFrame()) return;
+    // Pictures of screens left a while ago give their memory back (a phone has little), before
+    // this frame makes any new ones: the old screen's and the new one's are not held together.
+    if (const double now = Time::UnscaledTime(); now - _lastRelease >= 1) {
+        _lastRelease = now;
+        if (_resources.ReleaseIdleTextures(kIdleTextureSeconds) > 0) {
+#if defined(__GLIBC__)
+            // Freed pictures stay in the C heap otherwise; the frame's own scratch is reused.
+            malloc_trim(0);
+#endif
+        }
+    }
     _list->BeginFrame();
     auto cameras = world.FindObjectsOfType<Camera>();
     std::erase_if(cameras, [](Camera* c) { return !c->IsActiveAndEnabled(); });
@@ -85,16 +96,6 @@ void Renderer::DrawFrame(World& world) {
     DrawCanvases(world, *this);
     _lastFrameChanged = _list->EndFrame();
     _texts->EndFrame();
-    // Pictures of screens left a while ago give their memory back (a phone has little).
-    if (const double now = Time::UnscaledTime(); now - _lastRelease >= 1) {
-        _lastRelease = now;
-        if (_resources.ReleaseIdleTextures(kIdleTextureSeconds) > 0) {
-#if defined(__GLIBC__)
-            // Freed pictures stay in the C heap otherwise; the frame's own scratch is reused.
-            malloc_trim(0);
-#endif
-        }
-    }
 }
 
 void Renderer::RenderCamera(Camera& camera, World& world) {

@@ -143,4 +143,43 @@ TEST_F(Capture, FirstFramesArePlainWhileTheirPicturesDecodeOnlyWhereAllowed) {
     }
 }
 
+// A scene that shows gives back at once the pictures only the scene before it drew; its own
+// (shown or not) and those of objects kept across scenes stay.
+TEST_F(Capture, ASceneThatShowsReleasesThePicturesOnlyTheSceneBeforeDrew) {
+    Start();
+    IImageCodec& codec = *engineInstance->Facilities().images;
+    std::string error;
+    assets.Write("sprites/sprites.json", R"({"sprites": {
+        "kit/old": {"file": "sprites/old.png", "rect": [0, 0, 8, 8], "pivot": [4, 4]},
+        "kit/both": {"file": "sprites/both.png", "rect": [0, 0, 8, 8], "pivot": [4, 4]},
+        "kit/kept": {"file": "sprites/kept.png", "rect": [0, 0, 8, 8], "pivot": [4, 4]},
+        "kit/spare": {"file": "sprites/spare.png", "rect": [0, 0, 8, 8], "pivot": [4, 4]}}})");
+    for (const char* file : {"old", "both", "kept", "spare"})
+        ASSERT_TRUE(codec.SavePng(*Square(8, 200, 100, 50, 255), assets.Path() + "/sprites/" + file + ".png", error))
+            << error;
+    assets.Write("scenes/A.json", R"({"name": "A", "objects": [
+        {"name": "Old", "components": [{"type": "SpriteRenderer", "sprite": "kit/old"}]},
+        {"name": "Both", "components": [{"type": "SpriteRenderer", "sprite": "kit/both"}]},
+        {"name": "Spare", "components": [{"type": "SpriteRenderer", "sprite": "kit/spare"}]}]})");
+    assets.Write("scenes/B.json", R"({"name": "B", "objects": [
+        {"name": "Both", "components": [{"type": "SpriteRenderer", "sprite": "kit/both"}]},
+        {"name": "Spare", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "kit/spare"}]}]})");
+    Resources& r = engineInstance->GetResources();
+    Object* kept = Object::Create("Kept");
+    kept->AddComponent<Camera>()->orthographicSize = 0.32f;
+    kept->AddComponent<SpriteRenderer>()->sprite = r.LoadSprite("kit/kept");
+    World::DontDestroyOnLoad(kept);
+    engineInstance->Scenes().RequestLoad("A");
+    Frames(2);
+    auto page = [&](const char* name) { return r.LoadSprite(name)->page; };
+    for (const char* name : {"kit/old", "kit/both", "kit/kept", "kit/spare"})
+        ASSERT_TRUE(page(name)->HoldsTexture()) << name << " drawn by the first scene";
+    engineInstance->Scenes().RequestLoad("B");
+    Frames(1);
+    EXPECT_FALSE(page("kit/old")->HoldsTexture()) << "only the scene before drew it";
+    EXPECT_TRUE(page("kit/both")->HoldsTexture());
+    EXPECT_TRUE(page("kit/kept")->HoldsTexture()) << "kept across scenes";
+    EXPECT_TRUE(page("kit/spare")->HoldsTexture()) << "the new scene's, though not shown yet";
+}
+
 } // namespace

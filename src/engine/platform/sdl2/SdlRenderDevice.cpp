@@ -397,6 +397,11 @@ const SdlTexture* SdlRenderDevice::ScaledCopy(const SdlTexture& texture, const S
     return copy.get();
 }
 
+void SdlRenderDevice::ReleaseCaches() {
+    _scaled.clear();
+    _scaledBytes = 0;
+}
+
 void SdlRenderDevice::DropUnusedScaledCopies() {
     // A copy not drawn for a couple of seconds of frames goes: a zoom makes a new size each frame.
     for (auto it = _scaled.begin(); it != _scaled.end();) {

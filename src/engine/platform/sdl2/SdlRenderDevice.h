@@ -58,6 +58,7 @@ public:
     void SetClip(std::optional<RectI> clip) override;
     Bitmap ReadPixels(RectI area) override;
     void Present() override;
+    void ReleaseCaches() override;
 
     // Headless only: gives the screen a new size, cleared to transparent. Textures stay valid.
     // False (and an error-log line) in windowed mode or when SDL cannot make the new screen.
