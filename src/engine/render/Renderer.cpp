@@ -67,6 +67,7 @@ void Renderer::DrawFrame(World& world) {
     // this frame makes any new ones: the old screen's and the new one's are not held together.
     if (const double now = Time::UnscaledTime(); now - _lastRelease >= 1) {
         _lastRelease = now;
+        _device->ReleaseCaches(kIdleTextureSeconds);
         if (_resources.ReleaseIdleTextures(kIdleTextureSeconds) > 0) {
 #if defined(__GLIBC__)
             // Freed pictures stay in the C heap otherwise; the frame's own scratch is reused.

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl2/SdlRenderDevice.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <SDL.h>
 #include <cassert>
@@ -365,6 +366,7 @@ const SdlTexture* SdlRenderDevice::ScaledCopy(const SdlTexture& texture, const S
     const ScaledKey key{texture.Content(), src.x, src.y, src.w, src.h, width, height};
     if (auto it = _scaled.find(key); it != _scaled.end()) {
         it->second.lastUsed = _presents;
+        it->second.lastUsedAt = Time::UnscaledTime();
         return static_cast<const SdlTexture*>(it->second.copy.get());
     }
     const size_t bytes = static_cast<size_t>(width) * height * 4;
@@ -393,13 +395,20 @@ const SdlTexture* SdlRenderDevice::ScaledCopy(const SdlTexture& texture, const S
     auto copy = std::make_shared<SdlTexture>(_state, made, width, height, false, texture._opaque);
     copy->_blendMode = -1;
     _scaledBytes += bytes;
-    _scaled[key] = Scaled{copy, _presents, bytes};
+    _scaled[key] = Scaled{copy, _presents, Time::UnscaledTime(), bytes};
     return copy.get();
 }
 
-void SdlRenderDevice::ReleaseCaches() {
-    _scaled.clear();
-    _scaledBytes = 0;
+void SdlRenderDevice::ReleaseCaches(double unusedSeconds) {
+    const double before = Time::UnscaledTime() - unusedSeconds;
+    for (auto it = _scaled.begin(); it != _scaled.end();) {
+        if (unusedSeconds <= 0 || it->second.lastUsedAt < before) {
+            _scaledBytes -= it->second.bytes;
+            it = _scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderDevice::DropUnusedScaledCopies() {

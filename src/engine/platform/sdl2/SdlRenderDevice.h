@@ -58,7 +58,7 @@ public:
     void SetClip(std::optional<RectI> clip) override;
     Bitmap ReadPixels(RectI area) override;
     void Present() override;
-    void ReleaseCaches() override;
+    void ReleaseCaches(double unusedSeconds = 0) override;
 
     // Headless only: gives the screen a new size, cleared to transparent. Textures stay valid.
     // False (and an error-log line) in windowed mode or when SDL cannot make the new screen.
@@ -95,6 +95,7 @@ private:
     struct Scaled {
         std::shared_ptr<Texture> copy;
         uint64_t lastUsed = 0;
+        double lastUsedAt = 0; // unscaled time
         size_t bytes = 0;
     };
     using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int>; // content, source, size
