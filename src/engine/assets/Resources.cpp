@@ -255,7 +255,7 @@ std::vector<std::shared_ptr<SpritePage>> Resources::DecodingPages() const {
     return out;
 }
 
-int Resources::ReleaseIdleTextures(float seconds) {
+int Resources::ReleaseIdleTextures(double seconds) {
     const double before = Time::UnscaledTime() - seconds;
     int released = 0;
     for (auto& [file, page] : _pages) released += page->ReleaseTextureIfIdle(before) ? 1 : 0;

@@ -72,7 +72,7 @@ public:
     int UnloadUnusedAssets();
     // Frees the textures of packaged pictures not drawn in the last `seconds` of unscaled time;
     // they are decoded again when next drawn. Returns how many went.
-    int ReleaseIdleTextures(float seconds);
+    int ReleaseIdleTextures(double seconds);
 
 private:
     void LoadManifest();

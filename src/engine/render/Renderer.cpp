@@ -65,16 +65,22 @@ void Renderer::DrawFrame(World& world) {
     if (DrawPlainFrame()) return;
     // Pictures of screens left a while ago give their memory back (a phone has little), before
     // this frame makes any new ones: the old screen's and the new one's are not held together.
-    if (const double now = Time::UnscaledTime(); now - _lastRelease >= 1) {
+    // What the last frame drew stays, however long ago that was (a run that draws only some
+    // frames, a window back from the background): it is most likely drawn again now.
+    const double now = Time::UnscaledTime();
+    if (now - _lastRelease >= 1) {
         _lastRelease = now;
+        const double idle =
+            _lastDrawAt < 0 ? kIdleTextureSeconds : std::max<double>(kIdleTextureSeconds, now - _lastDrawAt);
         _device->ReleaseCaches(kIdleTextureSeconds);
-        if (_resources.ReleaseIdleTextures(kIdleTextureSeconds) > 0) {
+        if (_resources.ReleaseIdleTextures(idle) > 0) {
 #if defined(__GLIBC__)
             // Freed pictures stay in the C heap otherwise; the frame's own scratch is reused.
             malloc_trim(0);
 #endif
         }
     }
+    _lastDrawAt = now;
     _list->BeginFrame();
     auto cameras = world.FindObjectsOfType<Camera>();
     std::erase_if(cameras, [](Camera* c) { return !c->IsActiveAndEnabled(); });

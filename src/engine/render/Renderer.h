@@ -78,6 +78,7 @@ private:
     double _plainUntil = 0;                                  // unscaled time
     std::vector<std::shared_ptr<SpritePage>> _plainWaitsFor; // the first screen's pictures
     double _lastRelease = 0;
+    double _lastDrawAt = -1; // unscaled time of the last DrawFrame
     static constexpr float kIdleTextureSeconds = 3;
     IFontEngine* _fonts;
     IImageCodec* _images;

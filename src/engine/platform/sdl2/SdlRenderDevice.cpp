@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -400,7 +401,8 @@ const SdlTexture* SdlRenderDevice::ScaledCopy(const SdlTexture& texture, const S
 }
 
 void SdlRenderDevice::ReleaseCaches(double unusedSeconds) {
-    const double before = Time::UnscaledTime() - unusedSeconds;
+    // What the frame shown drew stays, however long ago it was presented.
+    const double before = std::min(Time::UnscaledTime() - unusedSeconds, _lastPresentAt);
     for (auto it = _scaled.begin(); it != _scaled.end();) {
         if (unusedSeconds <= 0 || it->second.lastUsedAt < before) {
             _scaledBytes -= it->second.bytes;
@@ -502,6 +504,7 @@ Bitmap SdlRenderDevice::ReadPixels(RectI area) {
 
 void SdlRenderDevice::Present() {
     ++_presents;
+    _lastPresentAt = Time::UnscaledTime();
     if (!_scaled.empty()) DropUnusedScaledCopies();
     if (_headless) {
         SDL_RenderFlush(_state->renderer);

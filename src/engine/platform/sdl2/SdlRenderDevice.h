@@ -102,6 +102,7 @@ private:
     std::map<ScaledKey, Scaled> _scaled;
     size_t _scaledBytes = 0;
     uint64_t _presents = 0;
+    double _lastPresentAt = 0; // unscaled time
 };
 
 } // namespace engine
