@@ -63,10 +63,13 @@ std::filesystem::path DataFolder(const char* name) {
     return p;
 }
 
-std::unique_ptr<engine::Engine> StartEngine(const std::filesystem::path& data, bool headless = true) {
+std::unique_ptr<engine::Engine> StartEngine(const std::filesystem::path& data, bool headless = true,
+                                            bool softwareRenderer = false) {
     engine::Log::SetConsole(false);
     app::BootOptions o;
     o.headless = headless;
+    o.softwareRenderer = softwareRenderer;
+    o.plainFirstFrames = true; // as the game starts
     o.audio = false;
     o.assetsRoot = BV_ASSET_DIR;
     o.dataFolder = data.string();
@@ -335,7 +338,8 @@ struct XServer {
     }
 };
 
-// Exec to the first frame presented in a window under an X server.
+// Exec to the first frame presented in a window under an X server, drawn by the software renderer
+// (Xvfb's GL is a software rasteriser too, whose loading alone would be most of the figure).
 void ColdStartWindow(benchmark::State& state) {
     XServer x;
     if (x.display.empty()) return state.SkipWithError("no X server (install xvfb)");
@@ -355,7 +359,7 @@ void ColdStartWindow(benchmark::State& state) {
 
 int ColdStartChild(bool window) {
     const auto data = DataFolder("cold");
-    auto e = StartEngine(data, !window);
+    auto e = StartEngine(data, !window, window);
     if (!e) return 1;
     e->Step(1.f / 60);
     std::printf("%.6f\n", Monotonic());

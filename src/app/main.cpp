@@ -15,16 +15,19 @@ int main(int argc, char** argv) {
     options.assetsRoot = app::DefaultAssetsRoot(argv[0]);
     options.width = 540;
     options.height = 960;
+    options.plainFirstFrames = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--data" && i + 1 < argc)
             options.dataFolder = argv[++i];
         else if (a == "--size" && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &options.width, &options.height);
+        else if (a == "--software-renderer")
+            options.softwareRenderer = true;
         else if (a == "--host-socket" && i + 1 < argc)
             options.hostSocket = argv[++i];
         else if (a == "--help") {
-            std::printf("usage: brightvale [--size WxH] [--data DIR] [--host-socket PATH]\n");
+            std::printf("usage: brightvale [--size WxH] [--data DIR] [--host-socket PATH] [--software-renderer]\n");
             return 0;
         }
     }

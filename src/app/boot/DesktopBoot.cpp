@@ -15,6 +15,7 @@
 #include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/store/MemoryKeyValueStore.h"
 #include "engine/platform/store/SqliteKeyValueStore.h"
+#include "engine/render/Renderer.h"
 #include "shell/flow/ErrorScreen.h"
 #include "shell/flow/SceneFlow.h"
 #include "shell/gate/GatedAddressOpener.h"
@@ -71,6 +72,7 @@ std::unique_ptr<engine::Engine> CreateDesktopEngine(const BootOptions& options, 
     sdlOptions.width = options.width;
     sdlOptions.height = options.height;
     sdlOptions.audio = options.audio;
+    sdlOptions.softwareRenderer = options.softwareRenderer;
     std::shared_ptr<engine::SdlPlatform> sdl = engine::CreateSdlPlatform(sdlOptions);
     if (!sdl || !sdl->render) {
         error = "the display or renderer can't be started";
@@ -115,6 +117,7 @@ std::unique_ptr<engine::Engine> CreateDesktopEngine(const BootOptions& options, 
     eo.headless = options.headless;
     eo.developmentBuild = options.developmentBuild;
     auto e = std::make_unique<engine::Engine>(eo, std::move(p));
+    e->GetRenderer().AllowPlainFirstFrames(options.plainFirstFrames);
     InstallErrorScreen(*e);
     // Nothing leaves the app without a grown-up.
     InstallGrownUpsGate(*e);

@@ -16,6 +16,11 @@ struct BootOptions {
     int width = 1080; // window or surface size in pixels
     int height = 1920;
     bool audio = true;
+    // A window drawn by SDL's software renderer, no GL.
+    bool softwareRenderer = false;
+    // The first frame shows a plain colour at once while the first screen's pictures decode
+    // (an interactive start; scripted runs draw every frame whole).
+    bool plainFirstFrames = false;
     std::string assetsRoot;  // empty: the packaged folder beside the executable
     std::string overlayRoot; // files that replace packaged ones
     std::string dataFolder;  // empty: the persistent data folder of the user

@@ -257,7 +257,14 @@ int Resources::UnloadUnusedAssets() {
     return dropped;
 }
 
-int Resources::ReleaseIdleTextures(float seconds) {
+std::vector<std::shared_ptr<SpritePage>> Resources::DecodingPages() const {
+    std::vector<std::shared_ptr<SpritePage>> out;
+    for (const auto& [file, page] : _pages)
+        if (page->Decoding()) out.push_back(page);
+    return out;
+}
+
+int Resources::ReleaseIdleTextures(double seconds) {
     const double before = Time::UnscaledTime() - seconds;
     int released = 0;
     for (auto& [file, page] : _pages) released += page->ReleaseTextureIfIdle(before) ? 1 : 0;

@@ -65,6 +65,9 @@ public:
     // what it shows is ready when it is first drawn).
     void SetPrefetch(bool on) { _prefetch = on; }
 
+    // The pages whose prefetch is still decoding.
+    [[nodiscard]] std::vector<std::shared_ptr<SpritePage>> DecodingPages() const;
+
     // Drops cached templates and sprites (tests that change the overlay).
     void ClearCaches();
     // Drops the cached sprites, pages and sounds that nothing outside the cache holds; they load
@@ -72,7 +75,7 @@ public:
     int UnloadUnusedAssets();
     // Frees the textures of packaged pictures not drawn in the last `seconds` of unscaled time;
     // they are decoded again when next drawn. Returns how many went.
-    int ReleaseIdleTextures(float seconds);
+    int ReleaseIdleTextures(double seconds);
 
 private:
     void LoadManifest();

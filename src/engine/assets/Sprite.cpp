@@ -27,6 +27,10 @@ void SpritePage::Prefetch() {
     });
 }
 
+bool SpritePage::Decoding() const {
+    return _pending.valid() && _pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 bool SpritePage::LoadPixels() {
     if (_pixels) return true;
     if (!_load || _failed) return false;
@@ -71,6 +75,12 @@ Texture* SpritePage::TextureFor(IRenderDevice& device) {
 #endif
     }
     return _texture.get();
+}
+
+bool SpritePage::UploadIfDecoded(IRenderDevice& device) {
+    if (_texture && _device == &device) return false;
+    if (!_pixels && (!_pending.valid() || Decoding())) return false;
+    return TextureFor(device) != nullptr;
 }
 
 void SpritePage::KeepAlphaOnly() {

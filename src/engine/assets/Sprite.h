@@ -3,6 +3,7 @@
 // and optional 9-slice borders. The texture is made when the sprite is first drawn, so sprites load
 // (and alpha tests run) without a renderer.
 #include "engine/core/Math.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/RenderDevice.h"
 
@@ -35,11 +36,18 @@ public:
     // built asks for the pictures it will show). When it is decoded or drawn already, it only
     // counts as wanted now (not idle).
     void Prefetch();
+    // Counts as wanted now (not idle), without decoding anything.
+    void MarkWanted() { _lastDrawn = Time::UnscaledTime(); }
+    // Makes the texture on `device` when the prefetched picture is decoded and not uploaded yet;
+    // true when it did (a scene behind the loader spreads its uploads over the loader's frames).
+    bool UploadIfDecoded(IRenderDevice& device);
     // Alpha (0..255) at page pixel (x, y); 0 outside or when the picture can't be loaded.
     [[nodiscard]] uint8_t AlphaAt(int x, int y);
     // The decoded pixels are held now (freed once uploaded when the page has a loader).
     [[nodiscard]] bool HoldsPixels() const { return _pixels != nullptr; }
     [[nodiscard]] bool HoldsTexture() const { return _texture != nullptr; }
+    // A prefetch is still decoding on its worker (drawing it now would wait for it).
+    [[nodiscard]] bool Decoding() const;
     // Frees the texture (or the prefetched pixels) of a page with a loader that has not been drawn
     // since `before` (seconds of unscaled time); it is decoded again when next drawn. True when it
     // went.

@@ -6,10 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -42,6 +46,27 @@ std::vector<std::shared_ptr<SpritePage>> PrefetchShownPictures(const std::vector
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
     return pages;
+}
+
+// Once a scene shows, the pictures of its objects (shown or not) and of those kept across scenes
+// count as wanted; the rest, which only the scene before drew, give their textures back now rather
+// than after the idle delay, and so do the scaled copies: two screens' pictures are never held at
+// once (the peak of memory). What is needed again is decoded when next drawn.
+void ReleaseOtherScenesPictures(World& world, Resources& resources) {
+    auto mark = [](Object& o) {
+        for (auto* r : o.GetComponents<SpriteRenderer>())
+            if (r->sprite && r->sprite->page) r->sprite->page->MarkWanted();
+        for (auto* i : o.GetComponents<Image>())
+            if (i->sprite && i->sprite->page) i->sprite->page->MarkWanted();
+    };
+    for (Scene* scene : {world.ActiveScene(), world.PersistentScene()})
+        if (scene)
+            for (const auto& root : scene->Roots()) root->Walk(mark);
+    if (resources.ReleaseIdleTextures(0) == 0) return;
+    if (IRenderDevice* device = Engine::Get().GetRenderer().Device()) device->ReleaseCaches();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 } // namespace
 
@@ -117,6 +142,10 @@ void SceneManager::ProcessPending() {
     if (op._built && !op.allowSceneActivation) {
         // Its pictures stay wanted while the loader shows, however long: not given back as idle.
         for (const auto& page : op._built->pictures) page->Prefetch();
+        // Those decoded become textures, one a frame, so that its first frame only draws.
+        if (IRenderDevice* device = Engine::Get().GetRenderer().Device())
+            for (const auto& page : op._built->pictures)
+                if (page->UploadIfDecoded(*device)) break;
         return;
     }
     if (!op._parsed || !op.allowSceneActivation) return;
@@ -127,6 +156,7 @@ void SceneManager::ProcessPending() {
     } else {
         _world.SetActiveScene(std::move(op._built->scene));
         op._built.reset();
+        ReleaseOtherScenesPictures(_world, _resources);
         Log::Info("Scene '" + op._name + "' loaded");
         _loaded.Raise(op._name);
     }
@@ -141,6 +171,7 @@ bool SceneManager::Activate(const std::string& name, const Json& document) {
         auto scene = std::make_unique<Scene>(name);
         for (auto& r : roots) scene->AddRoot(std::move(r)); // not live yet: nothing runs
         _world.SetActiveScene(std::move(scene));
+        ReleaseOtherScenesPictures(_world, _resources);
     } catch (const LoadError& e) {
         ShowError(e.what());
         return false;

@@ -54,6 +54,9 @@ public:
     virtual Bitmap ReadPixels(RectI area) = 0;
     // Shows the frame (window) or finishes it (headless surface).
     virtual void Present() = 0;
+    // Frees what the device keeps only to draw faster (scaled copies) and has not drawn for
+    // `unusedSeconds` of unscaled time (0: all of it); made again when needed.
+    virtual void ReleaseCaches(double unusedSeconds = 0) { (void)unusedSeconds; }
 };
 
 } // namespace engine

@@ -39,8 +39,48 @@ void Renderer::RedrawShownFrame() {
     if (_list) _list->RedrawShown();
 }
 
+void Renderer::ShowPlainWhileDecoding(Color color, std::vector<std::shared_ptr<SpritePage>> pictures) {
+    if (!_plainAllowed) return;
+    _plainColor = color;
+    _plainUntil = Time::UnscaledTime() + kPlainSeconds;
+    _plainWaitsFor = std::move(pictures);
+}
+
+bool Renderer::DrawPlainFrame() {
+    if (_plainWaitsFor.empty()) return false;
+    std::erase_if(_plainWaitsFor, [](const std::shared_ptr<SpritePage>& p) { return !p->Decoding(); });
+    if (_plainWaitsFor.empty() || Time::UnscaledTime() >= _plainUntil) {
+        _plainWaitsFor.clear();
+        return false;
+    }
+    _list->BeginFrame();
+    _device->SetRenderTarget(nullptr);
+    _device->Clear(_plainColor);
+    _lastFrameChanged = _list->EndFrame();
+    return true;
+}
+
 void Renderer::DrawFrame(World& world) {
     if (!_device) return;
+    if (DrawPlainFrame()) return;
+    // Pictures of screens left a while ago give their memory back (a phone has little), before
+    // this frame makes any new ones: the old screen's and the new one's are not held together.
+    // What the last frame drew stays, however long ago that was (a run that draws only some
+    // frames, a window back from the background): it is most likely drawn again now.
+    const double now = Time::UnscaledTime();
+    if (now - _lastRelease >= 1) {
+        _lastRelease = now;
+        const double idle =
+            _lastDrawAt < 0 ? kIdleTextureSeconds : std::max<double>(kIdleTextureSeconds, now - _lastDrawAt);
+        _device->ReleaseCaches(kIdleTextureSeconds);
+        if (_resources.ReleaseIdleTextures(idle) > 0) {
+#if defined(__GLIBC__)
+            // Freed pictures stay in the C heap otherwise; the frame's own scratch is reused.
+            malloc_trim(0);
+#endif
+        }
+    }
+    _lastDrawAt = now;
     _list->BeginFrame();
     auto cameras = world.FindObjectsOfType<Camera>();
     std::erase_if(cameras, [](Camera* c) { return !c->IsActiveAndEnabled(); });
@@ -63,16 +103,6 @@ void Renderer::DrawFrame(World& world) {
     DrawCanvases(world, *this);
     _lastFrameChanged = _list->EndFrame();
     _texts->EndFrame();
-    // Pictures of screens left a while ago give their memory back (a phone has little).
-    if (const double now = Time::UnscaledTime(); now - _lastRelease >= 1) {
-        _lastRelease = now;
-        if (_resources.ReleaseIdleTextures(kIdleTextureSeconds) > 0) {
-#if defined(__GLIBC__)
-            // Freed pictures stay in the C heap otherwise; the frame's own scratch is reused.
-            malloc_trim(0);
-#endif
-        }
-    }
 }
 
 void Renderer::RenderCamera(Camera& camera, World& world) {

@@ -21,6 +21,7 @@ class World;
 class Camera;
 class RenderTexture;
 class Sprite;
+class SpritePage;
 class TextCache;
 class ScreenDrawList;
 
@@ -39,6 +40,13 @@ public:
     void DrawFrame(World& world);
     // The last DrawFrame drew and presented (the frame differed from the one before).
     [[nodiscard]] bool LastFrameChanged() const { return _lastFrameChanged; }
+
+    // The first screen of an interactive start: while `pictures` are still decoding, frames show
+    // `color` alone instead of waiting for them (at most kPlainSeconds), so that the window shows
+    // at once. Only where allowed: scripted runs and tests draw every frame whole.
+    void AllowPlainFirstFrames(bool on) { _plainAllowed = on; }
+    void ShowPlainWhileDecoding(Color color, std::vector<std::shared_ptr<SpritePage>> pictures);
+    static constexpr double kPlainSeconds = 1;
     // The screen lost the last frame (resized, exposed): the next frame is drawn whole.
     void InvalidateScreen();
     // The frame shown drawn again straight to the device, without the walk over the scene
@@ -60,10 +68,17 @@ public:
     void FinishCaptures();
 
 private:
+    // A plain frame while the first screen's pictures decode; false when the frame is drawn whole.
+    bool DrawPlainFrame();
     std::unique_ptr<ScreenDrawList> _list; // over the platform's device
     IRenderDevice* _device;                // the list, or null without a device
     bool _lastFrameChanged = false;
+    bool _plainAllowed = false;
+    Color _plainColor;
+    double _plainUntil = 0;                                  // unscaled time
+    std::vector<std::shared_ptr<SpritePage>> _plainWaitsFor; // the first screen's pictures
     double _lastRelease = 0;
+    double _lastDrawAt = -1; // unscaled time of the last DrawFrame
     static constexpr float kIdleTextureSeconds = 3;
     IFontEngine* _fonts;
     IImageCodec* _images;

@@ -39,6 +39,7 @@ public:
     void SetClip(std::optional<RectI> clip) override;
     Bitmap ReadPixels(RectI area) override { return _device.ReadPixels(area); }
     void Present() override;
+    void ReleaseCaches(double unusedSeconds = 0) override { _device.ReleaseCaches(unusedSeconds); }
 
 private:
     struct Command {

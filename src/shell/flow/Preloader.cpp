@@ -1,14 +1,19 @@
 #include "shell/flow/Preloader.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "shell/flow/ITutorialStart.h"
 #include "shell/flow/SceneFlow.h"
 
 namespace app {
 
-BV_REFLECT(Preloader) { t.Field("fill", &Preloader::fill); }
+BV_REFLECT(Preloader) {
+    t.Field("fill", &Preloader::fill);
+    t.Field("firstFrameColor", &Preloader::firstFrameColor);
+}
 
 namespace {
 // Stored keys this screen reads and writes (the outfit store's key table spells them).
@@ -16,7 +21,12 @@ constexpr const char* kFirstLaunch = "FirstLaunch";
 constexpr const char* kTutorComplete = "Tutor_Complete";
 } // namespace
 
-void Preloader::Awake() { services::InjectSelf(*this); }
+void Preloader::Awake() {
+    services::InjectSelf(*this);
+    // The first screen's pictures are decoding on workers now.
+    if (engine::Engine& e = engine::Engine::Get(); firstFrameColor.a > 0)
+        e.GetRenderer().ShowPlainWhileDecoding(firstFrameColor, e.GetResources().DecodingPages());
+}
 
 void Preloader::Start() {
     if (fill) fill->fillAmount = 0;

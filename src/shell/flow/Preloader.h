@@ -17,6 +17,8 @@ class Preloader : public engine::Component {
     BV_COMPONENT(Preloader, engine::Component)
 public:
     engine::Ref<engine::Image> fill;
+    // Shown alone while the first screen's pictures decode (the backdrop's main colour).
+    engine::Color firstFrameColor = engine::Color::Clear();
     std::shared_ptr<engine::AsyncOperation> asyncOperation;
 
     // Receives the tutorial when the build has one.

@@ -61,7 +61,8 @@ bool ScreenshotCapture::Capture() {
     cam.cullingMask = ownMask;
     _busy = true;
     engine::Ref<ScreenshotCapture> self(this);
-    e.GetRenderer().CaptureToPng(*target, path, [self, target, path, size](bool ok, const std::string& why) {
+    // The pixels are read at once: the target goes now, not after the picture is written.
+    e.GetRenderer().CaptureToPng(*target, path, [self, path, size](bool ok, const std::string& why) {
         engine::IGalleryExport* g = engine::Engine::Get().Facilities().gallery.get();
         if (ok) {
             if (g) g->Publish(path);

@@ -10,8 +10,11 @@
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace engine;
 
@@ -93,6 +96,90 @@ TEST_F(Capture, SortingOrderDecidesWhatIsOnTop) {
     Frames(1);
     const Bitmap screen = engineInstance->GetRenderer().CaptureScreen();
     EXPECT_EQ(screen.Pixel(32, 32)[0], 200);
+}
+
+// An interactive start shows a plain colour at once while its first screen's pictures decode,
+// then the screen whole; where plain frames are not allowed the first frame waits and is whole.
+TEST_F(Capture, FirstFramesArePlainWhileTheirPicturesDecodeOnlyWhereAllowed) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "allowed" : "not allowed");
+        Start();
+        Renderer& renderer = engineInstance->GetRenderer();
+        renderer.AllowPlainFirstFrames(allowed);
+        std::promise<void> gate;
+        std::shared_future<void> open = gate.get_future().share();
+        auto page = std::make_shared<SpritePage>("slow.png", [open](Bitmap& out, std::string&) {
+            open.wait();
+            out = *Square(64, 250, 40, 90, 255);
+            return true;
+        });
+        auto sprite = std::make_shared<Sprite>();
+        sprite->page = page;
+        sprite->rect = {0, 0, 64, 64};
+        sprite->pivot = {32, 32};
+        Object* cam = Object::Create("Camera");
+        cam->AddComponent<Camera>()->orthographicSize = 0.32f;
+        Object::Create("Backdrop")->AddComponent<SpriteRenderer>()->sprite = sprite;
+        page->Prefetch();
+        renderer.ShowPlainWhileDecoding({0.8f, 0.9f, 1, 1}, {page});
+        std::thread opener([&gate] { // a frame that waits for the picture waits this long
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gate.set_value();
+        });
+        Frames(1);
+        const Bitmap first = renderer.CaptureScreen();
+        opener.join();
+        ASSERT_FALSE(first.Empty());
+        if (allowed) {
+            EXPECT_EQ(first.Pixel(32, 32)[0], 204);
+            EXPECT_EQ(first.Pixel(32, 32)[2], 255) << "the plain colour";
+            for (int i = 0; i < 200 && page->Decoding(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Frames(1);
+        }
+        const Bitmap whole = renderer.CaptureScreen();
+        EXPECT_EQ(whole.Pixel(32, 32)[0], 250) << "the picture";
+        EXPECT_EQ(whole.Pixel(32, 32)[2], 90);
+        engineInstance.reset();
+    }
+}
+
+// A scene that shows gives back at once the pictures only the scene before it drew; its own
+// (shown or not) and those of objects kept across scenes stay.
+TEST_F(Capture, ASceneThatShowsReleasesThePicturesOnlyTheSceneBeforeDrew) {
+    Start();
+    IImageCodec& codec = *engineInstance->Facilities().images;
+    std::string error;
+    assets.Write("sprites/sprites.json", R"({"sprites": {
+        "kit/old": {"file": "sprites/old.png", "rect": [0, 0, 8, 8], "pivot": [4, 4]},
+        "kit/both": {"file": "sprites/both.png", "rect": [0, 0, 8, 8], "pivot": [4, 4]},
+        "kit/kept": {"file": "sprites/kept.png", "rect": [0, 0, 8, 8], "pivot": [4, 4]},
+        "kit/spare": {"file": "sprites/spare.png", "rect": [0, 0, 8, 8], "pivot": [4, 4]}}})");
+    for (const char* file : {"old", "both", "kept", "spare"})
+        ASSERT_TRUE(codec.SavePng(*Square(8, 200, 100, 50, 255), assets.Path() + "/sprites/" + file + ".png", error))
+            << error;
+    assets.Write("scenes/A.json", R"({"name": "A", "objects": [
+        {"name": "Old", "components": [{"type": "SpriteRenderer", "sprite": "kit/old"}]},
+        {"name": "Both", "components": [{"type": "SpriteRenderer", "sprite": "kit/both"}]},
+        {"name": "Spare", "components": [{"type": "SpriteRenderer", "sprite": "kit/spare"}]}]})");
+    assets.Write("scenes/B.json", R"({"name": "B", "objects": [
+        {"name": "Both", "components": [{"type": "SpriteRenderer", "sprite": "kit/both"}]},
+        {"name": "Spare", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "kit/spare"}]}]})");
+    Resources& r = engineInstance->GetResources();
+    Object* kept = Object::Create("Kept");
+    kept->AddComponent<Camera>()->orthographicSize = 0.32f;
+    kept->AddComponent<SpriteRenderer>()->sprite = r.LoadSprite("kit/kept");
+    World::DontDestroyOnLoad(kept);
+    engineInstance->Scenes().RequestLoad("A");
+    Frames(2);
+    auto page = [&](const char* name) { return r.LoadSprite(name)->page; };
+    for (const char* name : {"kit/old", "kit/both", "kit/kept", "kit/spare"})
+        ASSERT_TRUE(page(name)->HoldsTexture()) << name << " drawn by the first scene";
+    engineInstance->Scenes().RequestLoad("B");
+    Frames(1);
+    EXPECT_FALSE(page("kit/old")->HoldsTexture()) << "only the scene before drew it";
+    EXPECT_TRUE(page("kit/both")->HoldsTexture());
+    EXPECT_TRUE(page("kit/kept")->HoldsTexture()) << "kept across scenes";
+    EXPECT_TRUE(page("kit/spare")->HoldsTexture()) << "the new scene's, though not shown yet";
 }
 
 } // namespace

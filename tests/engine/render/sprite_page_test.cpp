@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -164,4 +165,33 @@ TEST(SpritePage, APrefetchAskedAgainIsWantedAgainNotIdle) {
     NullDevice device;
     ASSERT_NE(page.TextureFor(device), nullptr);
     EXPECT_EQ(l.decodes, 1) << "decoded once, ahead";
+}
+
+// A scene behind the loader uploads its decoded pictures ahead; one still decoding is left alone
+// (no wait on the main thread), as is one never asked for.
+TEST(SpritePage, OnlyADecodedPrefetchIsUploadedAhead) {
+    NullDevice device;
+    Loaded l;
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    SpritePage page("p.png", [&l, open](Bitmap& out, std::string& error) {
+        open.wait();
+        return l.Loader()(out, error);
+    });
+    SpritePage never("q.png", l.Loader());
+    EXPECT_FALSE(never.UploadIfDecoded(device));
+    EXPECT_FALSE(never.Decoding());
+
+    page.Prefetch();
+    EXPECT_TRUE(page.Decoding());
+    EXPECT_FALSE(page.UploadIfDecoded(device));
+    EXPECT_FALSE(page.HoldsTexture());
+    gate.set_value();
+    for (int i = 0; i < 200 && page.Decoding(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(page.Decoding());
+    EXPECT_TRUE(page.UploadIfDecoded(device));
+    EXPECT_TRUE(page.HoldsTexture());
+    EXPECT_FALSE(page.HoldsPixels());
+    EXPECT_FALSE(page.UploadIfDecoded(device)) << "uploaded already";
+    EXPECT_EQ(l.decodes, 1) << "the one never asked for is not decoded";
 }

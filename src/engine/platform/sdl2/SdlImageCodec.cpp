@@ -89,7 +89,21 @@ bool SdlImageCodec::Decode(const std::vector<uint8_t>& bytes, Bitmap& out, std::
         error = std::string("cannot decode the ") + type + " picture: " + IMG_GetError();
         return false;
     }
-    // RGBA32 is the byte order R,G,B,A whatever the machine's endianness.
+    // RGBA32 is the byte order R,G,B,A whatever the machine's endianness. A picture in plain
+    // pixels goes straight into the bitmap: a converted copy beside it would hold it three times
+    // over while it decodes. Palettes and colour keys take the surface conversion.
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded.get())) {
+        Bitmap image(loaded->w, loaded->h);
+        if (SDL_MUSTLOCK(loaded.get())) SDL_LockSurface(loaded.get());
+        const int converted =
+            SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                              SDL_PIXELFORMAT_RGBA32, image.rgba.data(), loaded->w * 4);
+        if (SDL_MUSTLOCK(loaded.get())) SDL_UnlockSurface(loaded.get());
+        if (converted == 0) {
+            out = std::move(image);
+            return true;
+        }
+    }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) {
         error = std::string("cannot convert the picture to RGBA: ") + SDL_GetError();

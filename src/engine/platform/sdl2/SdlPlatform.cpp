@@ -44,12 +44,14 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options
         platform->render = std::move(device);
         platform->window = std::move(window);
     } else {
+        // Without this SDL presents the software renderer's surface through a GL texture.
+        if (options.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         auto window = SdlWindow::Create(options.title, options.width, options.height, error);
         if (!window) {
             Log::Error("SdlPlatform - cannot open the window: " + error);
             return nullptr;
         }
-        auto device = SdlRenderDevice::CreateForWindow(window->Handle(), error);
+        auto device = SdlRenderDevice::CreateForWindow(window->Handle(), error, options.softwareRenderer);
         if (!device) {
             Log::Error("SdlPlatform - cannot make a renderer: " + error);
             return nullptr;

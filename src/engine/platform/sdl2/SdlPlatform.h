@@ -4,7 +4,7 @@
 //   offscreen surface of width x height, a HeadlessWindow whose SetSize resizes that renderer;
 //   SDL_AUDIODRIVER defaults to "dummy" unless set.
 // - windowed: a resizable high-DPI window of width x height and a hardware renderer (software
-//   when there is none).
+//   when there is none, or when asked for).
 // One platform per process at a time: its destructor ends SDL (SDL_Quit).
 // Release textures, fonts and clips before the platform; shutdown goes textures, renderer, window,
 // the rest, then SDL. (Textures that outlive it turn inert rather than crash, fonts and clips
@@ -31,6 +31,10 @@ struct SdlPlatformOptions {
     int height = 1920;
     std::string title = "Brightvale Couple";
     bool audio = true; // false: a silent audio device that still tracks channels
+    // Windowed: SDL's software renderer drawing into the window's own framebuffer, no GL (a
+    // machine without a GPU, an X server such as Xvfb: its GL is a slow rasteriser that takes
+    // a tenth of a second to load).
+    bool softwareRenderer = false;
 };
 
 struct SdlPlatform {

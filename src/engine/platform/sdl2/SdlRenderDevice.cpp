@@ -1,8 +1,10 @@
 #include "engine/platform/sdl2/SdlRenderDevice.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -96,7 +98,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int 
     return device;
 }
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* window, std::string& error) {
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* window, std::string& error,
+                                                                  bool software) {
     if (!window) {
         error = "no window to render into";
         return nullptr;
@@ -109,8 +112,10 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
         SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE,
     };
     SDL_Renderer* renderer = nullptr;
-    for (Uint32 flags : attempts)
+    for (Uint32 flags : attempts) {
+        if (software && !(flags & SDL_RENDERER_SOFTWARE)) continue;
         if ((renderer = SDL_CreateRenderer(window, -1, flags)) != nullptr) break;
+    }
     if (!renderer) {
         error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
         return nullptr;
@@ -362,6 +367,7 @@ const SdlTexture* SdlRenderDevice::ScaledCopy(const SdlTexture& texture, const S
     const ScaledKey key{texture.Content(), src.x, src.y, src.w, src.h, width, height};
     if (auto it = _scaled.find(key); it != _scaled.end()) {
         it->second.lastUsed = _presents;
+        it->second.lastUsedAt = Time::UnscaledTime();
         return static_cast<const SdlTexture*>(it->second.copy.get());
     }
     const size_t bytes = static_cast<size_t>(width) * height * 4;
@@ -390,8 +396,21 @@ const SdlTexture* SdlRenderDevice::ScaledCopy(const SdlTexture& texture, const S
     auto copy = std::make_shared<SdlTexture>(_state, made, width, height, false, texture._opaque);
     copy->_blendMode = -1;
     _scaledBytes += bytes;
-    _scaled[key] = Scaled{copy, _presents, bytes};
+    _scaled[key] = Scaled{copy, _presents, Time::UnscaledTime(), bytes};
     return copy.get();
+}
+
+void SdlRenderDevice::ReleaseCaches(double unusedSeconds) {
+    // What the frame shown drew stays, however long ago it was presented.
+    const double before = std::min(Time::UnscaledTime() - unusedSeconds, _lastPresentAt);
+    for (auto it = _scaled.begin(); it != _scaled.end();) {
+        if (unusedSeconds <= 0 || it->second.lastUsedAt < before) {
+            _scaledBytes -= it->second.bytes;
+            it = _scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderDevice::DropUnusedScaledCopies() {
@@ -485,6 +504,7 @@ Bitmap SdlRenderDevice::ReadPixels(RectI area) {
 
 void SdlRenderDevice::Present() {
     ++_presents;
+    _lastPresentAt = Time::UnscaledTime();
     if (!_scaled.empty()) DropUnusedScaledCopies();
     if (_headless) {
         SDL_RenderFlush(_state->renderer);

@@ -40,7 +40,9 @@ public:
     // Needs no SDL subsystem. nullptr with `error` filled when SDL cannot make it.
     static std::unique_ptr<SdlRenderDevice> CreateHeadless(int width, int height, std::string& error);
     // The window must outlive the device.
-    static std::unique_ptr<SdlRenderDevice> CreateForWindow(SDL_Window* window, std::string& error);
+    // `software`: SDL's software renderer only.
+    static std::unique_ptr<SdlRenderDevice> CreateForWindow(SDL_Window* window, std::string& error,
+                                                            bool software = false);
     ~SdlRenderDevice() override;
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
@@ -56,6 +58,7 @@ public:
     void SetClip(std::optional<RectI> clip) override;
     Bitmap ReadPixels(RectI area) override;
     void Present() override;
+    void ReleaseCaches(double unusedSeconds = 0) override;
 
     // Headless only: gives the screen a new size, cleared to transparent. Textures stay valid.
     // False (and an error-log line) in windowed mode or when SDL cannot make the new screen.
@@ -92,12 +95,14 @@ private:
     struct Scaled {
         std::shared_ptr<Texture> copy;
         uint64_t lastUsed = 0;
+        double lastUsedAt = 0; // unscaled time
         size_t bytes = 0;
     };
     using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int>; // content, source, size
     std::map<ScaledKey, Scaled> _scaled;
     size_t _scaledBytes = 0;
     uint64_t _presents = 0;
+    double _lastPresentAt = 0; // unscaled time
 };
 
 } // namespace engine

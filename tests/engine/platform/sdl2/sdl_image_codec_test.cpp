@@ -1,6 +1,8 @@
 #include "TempDir.h"
 #include "engine/platform/sdl2/SdlImageCodec.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +48,34 @@ TEST(SdlImageCodec, PngRoundTripKeepsEveryByte) {
     EXPECT_EQ(decoded.rgba, original.rgba);
     // Written through a temporary file that is gone afterwards.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+}
+
+// A palette picture (with a clear entry) decodes through the surface conversion, colours and alpha
+// as the palette says.
+TEST(SdlImageCodec, PalettePngDecodesWithItsAlpha) {
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_NE(indexed, nullptr);
+    const SDL_Color colours[2] = {{10, 20, 30, 0}, {200, 100, 50, 255}};
+    SDL_SetPaletteColors(indexed->format->palette, colours, 0, 2);
+    static_cast<uint8_t*>(indexed->pixels)[0] = 0;
+    static_cast<uint8_t*>(indexed->pixels)[1] = 1;
+    std::vector<uint8_t> bytes(4096);
+    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_EQ(IMG_SavePNG_RW(indexed, rw, 0), 0) << IMG_GetError();
+    bytes.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(indexed);
+
+    SdlImageCodec codec;
+    Bitmap decoded;
+    std::string error;
+    ASSERT_TRUE(codec.Decode(bytes, decoded, error)) << error;
+    ASSERT_EQ(decoded.width, 2);
+    EXPECT_EQ(decoded.Pixel(0, 0)[3], 0) << "the clear entry";
+    EXPECT_EQ(decoded.Pixel(1, 0)[0], 200);
+    EXPECT_EQ(decoded.Pixel(1, 0)[1], 100);
+    EXPECT_EQ(decoded.Pixel(1, 0)[2], 50);
+    EXPECT_EQ(decoded.Pixel(1, 0)[3], 255);
 }
 
 TEST(SdlImageCodec, SavingOverAnExistingPictureReplacesIt) {
