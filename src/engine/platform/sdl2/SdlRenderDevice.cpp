@@ -19,7 +19,7 @@ constexpr size_t kScratchBytes = 256 * 1024;
 // Scaled copies smaller than this are stretched as they are drawn; all kept copies stay under
 // the byte budget and go when not drawn for that many frames.
 constexpr float kMinScaledCopyPixels = 64 * 64;
-constexpr size_t kScaledCopyBytes = 32u << 20;
+constexpr size_t kScaledCopyBytes = 48u << 20; // a close-up at 1080x1920 keeps more than 32 MB
 constexpr uint64_t kScaledCopyFrames = 120;
 
 void LogSdlError(const char* what) { Log::Error(std::string(kName) + what + ": " + SDL_GetError()); }
@@ -372,10 +372,15 @@ const SdlTexture* SdlRenderDevice::ScaledCopy(const SdlTexture& texture, const S
     }
     const size_t bytes = static_cast<size_t>(width) * height * 4;
     if (bytes > kScaledCopyBytes / 2) return nullptr;
-    while (_scaledBytes + bytes > kScaledCopyBytes && !_scaled.empty()) {
-        auto oldest = _scaled.begin();
+    while (_scaledBytes + bytes > kScaledCopyBytes) {
+        // Copies this frame drew stay: giving one up would only make it again next frame, so a
+        // screen whose copies overflow the budget stretches the rest as it draws them instead.
+        auto oldest = _scaled.end();
         for (auto it = _scaled.begin(); it != _scaled.end(); ++it)
-            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+            if (it->second.lastUsed < _presents &&
+                (oldest == _scaled.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == _scaled.end()) return nullptr;
         _scaledBytes -= oldest->second.bytes;
         _scaled.erase(oldest);
     }
@@ -396,6 +401,7 @@ const SdlTexture* SdlRenderDevice::ScaledCopy(const SdlTexture& texture, const S
     auto copy = std::make_shared<SdlTexture>(_state, made, width, height, false, texture._opaque);
     copy->_blendMode = -1;
     _scaledBytes += bytes;
+    ++_scaledCopiesMade;
     _scaled[key] = Scaled{copy, _presents, Time::UnscaledTime(), bytes};
     return copy.get();
 }

@@ -68,6 +68,8 @@ public:
     [[nodiscard]] Vec2i ScreenSize() const;
     // SDL's name of the renderer in use ("software", "opengl", ...).
     [[nodiscard]] std::string RendererName() const;
+    // How many scaled copies have been stretched and kept so far (a screen drawn again makes none).
+    [[nodiscard]] uint64_t ScaledCopiesMade() const { return _scaledCopiesMade; }
 
 private:
     SdlRenderDevice() = default;
@@ -101,6 +103,7 @@ private:
     using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int>; // content, source, size
     std::map<ScaledKey, Scaled> _scaled;
     size_t _scaledBytes = 0;
+    uint64_t _scaledCopiesMade = 0;
     uint64_t _presents = 0;
     double _lastPresentAt = 0; // unscaled time
 };

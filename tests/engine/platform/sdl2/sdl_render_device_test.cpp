@@ -284,6 +284,33 @@ TEST(SdlRenderDevice, AScaledCopyDrawnAgainTakesEachDrawsTintAndPicture) {
     }
 }
 
+// A screen whose scaled copies overflow the kept budget (a close-up) keeps the copies it drew and
+// stretches the rest as it draws them: drawing it again makes no copy, where giving up the oldest
+// for each new one remade every copy on every frame.
+TEST(SdlRenderDevice, CopiesOverflowingTheBudgetAreNotRemadeEveryFrame) {
+    std::string error;
+    auto device = SdlRenderDevice::CreateHeadless(2048, 2048, error);
+    ASSERT_TRUE(device) << error;
+    auto gradient = device->CreateTexture(Gradient());
+    // Five copies of about 11 MB each: more than the budget holds together.
+    auto drawScreen = [&] {
+        device->Clear(Color::Black());
+        for (int i = 0; i < 5; ++i)
+            device->DrawTexture(*gradient, {0, 0, 4, 4}, {0, 0, 2000.f - static_cast<float>(i), 1400}, 0, {},
+                                Color(1, 1, 1, 0.999f));
+        device->Present();
+    };
+    drawScreen();
+    const uint64_t made = device->ScaledCopiesMade();
+    EXPECT_GT(made, 0u);
+    EXPECT_LT(made, 5u) << "not all of them fit";
+    for (int frame = 0; frame < 3; ++frame) drawScreen();
+    EXPECT_EQ(device->ScaledCopiesMade(), made);
+    const Bitmap px = device->ReadPixels({1990, 10, 1, 1});
+    ASSERT_FALSE(px.Empty());
+    EXPECT_NE(px.Pixel(0, 0)[0] + px.Pixel(0, 0)[1] + px.Pixel(0, 0)[2], 0) << "the copies not kept are drawn too";
+}
+
 TEST_F(HeadlessDevice, RenderTargetIsDrawnIntoReadBackAndDrawn) {
     auto target = device->CreateRenderTarget(8, 6);
     ASSERT_TRUE(target);
