@@ -199,7 +199,7 @@ TEST_F(ConsentServiceTest, WithoutAnImplementationTheServiceAnswersSafely) {
 
 TEST_F(ConsentServiceTest, TheRevokeButtonFollowsTheStatusAndOpensTheForm) {
     Launch();
-    engine::Object* o = engine::Object::Create("BtnRevokeConsent");
+    engine::Object* o = engine::Object::Create("ParentsPrivacyChoices");
     o->AddComponent<engine::RectTransform>();
     auto* button = o->AddComponent<engine::Button>();
     o->AddComponent<consent::ConsentRevokeButton>()->Construct(

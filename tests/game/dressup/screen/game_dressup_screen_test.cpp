@@ -1,6 +1,7 @@
 // The dress-up screen over the packaged scene and a small test catalogue: the browser, the couple
 // start, the camera, taps and the interstitial.
 #include "ads/support/QuietAdsService.h"
+#include "consent/ConsentRevokeButton.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
@@ -733,9 +734,9 @@ TEST_F(DressUpScreen, TheDollMarkerFollowsTheActiveDoll) {
 // show beside it: the camera button once covered the first eye colour and the start of the colour
 // slider, and the parents' area's title ran under its close button.
 TEST_F(DressUpScreen, NoControlCoversAnotherOnEveryScreen) {
-    const char* controls[] = {"BtnBack",     "BtnReset",         "BtnGirl",       "BtnBoy",     "BtnRate",
-                              "BtnParents",  "BtnRevokeConsent", "BtnScreenshot", "BtnShuffle", "BtnUndo",
-                              "ColorButton", "ColorSliderPanel", "VariantPanel",  "TabStrip",   "ScrollRectItems"};
+    const char* controls[] = {"BtnBack",          "BtnReset",      "BtnGirl",    "BtnBoy",         "BtnRate",
+                              "BtnParents",       "BtnScreenshot", "BtnShuffle", "BtnUndo",        "ColorButton",
+                              "ColorSliderPanel", "VariantPanel",  "TabStrip",   "ScrollRectItems"};
     for (const Vec2i screen : {Vec2i{1080, 1920}, Vec2i{1080, 2400}, Vec2i{1536, 2048}}) {
         StartEngine(false, false, screen);
         LoadScreen();
@@ -767,5 +768,23 @@ TEST_F(DressUpScreen, NoControlCoversAnotherOnEveryScreen) {
                                    << p.y << " " << p.w << "x" << p.h << ") covers " << rects[b].first << " (" << q.x
                                    << ", " << q.y << " " << q.w << "x" << q.h << ")";
             }
+    }
+}
+
+// The family's consent decision is for grown-ups: the only way back to the consent form on this screen
+// is inside the parents' area, which opens behind the grown-ups' gate; a revoke control in the top
+// bar once let a child reopen the form with one tap.
+TEST_F(DressUpScreen, TheConsentFormReopensOnlyFromTheParentsArea) {
+    LoadScreen();
+    Seconds(0.1f);
+    Object* area = Named("ParentsArea");
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->ActiveSelf()) << "the parents' area starts closed";
+    const auto revokes = engine->GetWorld().FindObjectsOfType<consent::ConsentRevokeButton>(true);
+    ASSERT_FALSE(revokes.empty()) << "the parents' area offers the privacy choices";
+    for (const auto* revoke : revokes) {
+        const Object* o = revoke->GetObject();
+        while (o && o != area) o = o->Parent();
+        EXPECT_EQ(o, area) << revoke->GetObject()->Name() << " reopens the consent form outside the parents' area";
     }
 }
