@@ -569,6 +569,7 @@ TEST_F(CouplesScreen, LongPressShowsTheDeleteButtonInsteadOfOpeningTheCouple) {
     FakeCityPanel().check = [&](bool) { ++opened; };
     Object* card = Card(1);
     Object* del = card->FindChild("BtnDelete");
+    Seconds(0.3f); // a card is not pressed in its first moments on screen
     struct Step {
         float seconds;
         bool opens, deleteShown;
@@ -684,4 +685,30 @@ TEST_F(CouplesScreen, TheTitlesStandClearOfTheBackButton) {
         },
         true);
     EXPECT_GE(titles, 3);
+}
+
+// A double tap on the profile's tick: its second tap lands on Go, which came up where the tick was,
+// and must not start the couple before the child has seen the pair; a later tap does.
+TEST_F(CouplesScreen, ASecondTapRightAfterTheTickDoesNotPressGoALaterOneDoes) {
+    OpenDoll& od = LoadScreen();
+    FakeCities& cities = FakeCityPanel();
+    int opened = 0;
+    cities.open = [&] { ++opened; };
+    Confirm(od, "ScrollGirls/Viewport/Content/Girl0");
+    Tap("ScrollBoys/Viewport/Content/Boy0");
+    ASSERT_TRUE(Shown("Profile"));
+    Seconds(0.5f); // the child reads the profile
+    Object* tick = Find("Profile/Card/BtnYes");
+    const RectF tickRect = tick->GetComponent<RectTransform>()->ScreenRect();
+    Press(tick, 0);
+    ASSERT_FALSE(Shown("Profile")) << "the tick was pressed";
+    ASSERT_TRUE(Shown("BtnGo"));
+    const RectF goRect = Find("BtnGo")->GetComponent<RectTransform>()->ScreenRect();
+    ASSERT_TRUE(goRect.Contains(tickRect.Center())) << "Go comes up under the tick";
+
+    Press(tick, 0); // the second tap of the double tap, at the tick's place
+    EXPECT_EQ(opened, 0) << "Go was pressed by the double tap";
+    Seconds(0.5f);
+    Press(Find("BtnGo"), 0);
+    EXPECT_EQ(opened, 1) << "a tap once Go has been seen presses it";
 }
