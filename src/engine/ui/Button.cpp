@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
@@ -26,6 +27,12 @@ bool Selectable::IsInteractable() const { return interactable && IsInteractableI
 
 void Selectable::Awake() { _restScale = GetObject()->localScale; }
 
+void Selectable::OnEnable() {
+    if (_hiddenWithObject) _shownAt = Time::UnscaledTime();
+}
+
+double Selectable::ShownFor() const { return Time::UnscaledTime() - _shownAt; }
+
 void Selectable::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;
     if (!_pressed) _restScale = GetObject()->localScale;
@@ -39,6 +46,7 @@ void Selectable::OnPointerUp(PointerEventData&) {
 }
 
 void Selectable::OnDisable() {
+    _hiddenWithObject = !GetObject()->IsLive() || !GetObject()->ActiveInHierarchy();
     if (_pressed) GetObject()->localScale = _restScale;
     _pressed = false;
     if (Graphic* g = Target()) g->stateTint = {1, 1, 1, 1};

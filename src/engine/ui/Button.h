@@ -23,10 +23,15 @@ public:
 
     [[nodiscard]] bool IsInteractable() const;
     [[nodiscard]] bool IsPressed() const { return _pressed; }
+    // Real seconds (Time::UnscaledTime) since the control's object last became active. Switching
+    // the component alone off and on (a card that lends its click to a long press) is no showing.
+    [[nodiscard]] double ShownFor() const;
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
     void Awake() override;
     void LateUpdate() override;
+    // Subclasses that override it call it first.
+    void OnEnable() override;
     void OnDisable() override;
 
 protected:
@@ -35,6 +40,8 @@ protected:
 private:
     bool _pressed = false;
     Vec3 _restScale{1, 1, 1};
+    double _shownAt = -1e9;
+    bool _hiddenWithObject = true; // went off with its object (or never was on)
 };
 
 class Button : public Selectable, public IPointerClickHandler {

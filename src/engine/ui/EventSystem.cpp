@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
@@ -31,6 +32,18 @@ void EventSystem::ProcessWheel(World& world, Vec2 position, Vec2 notches) {
 
 void LogHandlerFailure(const char* what) { Log::Error(std::string("UI event handler failed: ") + what); }
 
+namespace {
+// The control a press would click came up only a moment ago: the press was meant for what was
+// there before it.
+bool JustShown(Object* clickOwner, double settleSeconds) {
+    if (!clickOwner) return false;
+    for (const auto& c : clickOwner->Components())
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && c->Enabled() && s->ShownFor() < settleSeconds)
+            return true;
+    return false;
+}
+} // namespace
+
 void EventSystem::Process(World& world, const std::vector<Touch>& touches) {
     _over.clear();
     for (const Touch& t : touches) {
@@ -41,14 +54,19 @@ void EventSystem::Process(World& world, const std::vector<Touch>& touches) {
             PointerEventData e;
             e.pointerId = t.fingerId;
             e.position = e.pressPosition = t.position;
-            e.eligibleForClick = true;
-            Object* pressOwner =
-                ExecuteUpwards<IPointerDownHandler>(top, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
-            // Looked up after the press handlers ran: they may enable the control (a long-press card).
-            Object* clickOwner = nullptr;
-            FindHandlerUpwards<IPointerClickHandler>(top, &clickOwner);
-            e.clickTarget = Ref<Object>(clickOwner);
-            e.pressed = Ref<Object>(pressOwner ? pressOwner : clickOwner);
+            Object* freshOwner = nullptr;
+            FindHandlerUpwards<IPointerClickHandler>(top, &freshOwner);
+            // Such a press neither presses nor clicks; a scroll view around the control still drags.
+            if (!JustShown(freshOwner, settleSeconds)) {
+                e.eligibleForClick = true;
+                Object* pressOwner =
+                    ExecuteUpwards<IPointerDownHandler>(top, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+                // Looked up after the press handlers ran: they may enable the control (a long-press card).
+                Object* clickOwner = nullptr;
+                FindHandlerUpwards<IPointerClickHandler>(top, &clickOwner);
+                e.clickTarget = Ref<Object>(clickOwner);
+                e.pressed = Ref<Object>(pressOwner ? pressOwner : clickOwner);
+            }
             Object* dragOwner = nullptr;
             FindHandlerUpwards<IDragHandler>(top, &dragOwner);
             e.dragged = Ref<Object>(dragOwner);

@@ -4,6 +4,9 @@
 // handler (a scroll view or a slider), cancels the click and releases the control that took the
 // press. Every enabled component of the receiving object that implements a handler gets the event
 // (a button and a long-press watcher on one card both see the press).
+// A press on a control that appeared less than `settleSeconds` ago neither presses nor clicks it:
+// with the frame loop dropping presses made before a click's result was drawn, a quick second tap
+// meant for what was there before (a double tap on a tick that brings "Go" up in its place) is lost.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
@@ -81,6 +84,8 @@ public:
     [[nodiscard]] static bool IsPointerOverUi(World& world, Vec2 screen);
     // Pixels a press must move before it becomes a drag.
     float dragThreshold = 12;
+    // Real seconds a control is on screen before a press can press it.
+    double settleSeconds = 0.25;
 
     static EventSystem& Current();
 

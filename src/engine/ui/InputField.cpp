@@ -19,7 +19,10 @@ void InputField::Show() {
     if (Text* t = textComponent.Get(); t && t->text != text) t->text = text;
 }
 
-void InputField::OnEnable() { Show(); }
+void InputField::OnEnable() {
+    Selectable::OnEnable();
+    Show();
+}
 
 void InputField::LateUpdate() {
     Selectable::LateUpdate();

@@ -128,7 +128,10 @@ void Slider::OnDrag(PointerEventData& e) {
     UpdateDrag(e.position);
 }
 
-void Slider::OnEnable() { UpdateVisuals(); }
+void Slider::OnEnable() {
+    Selectable::OnEnable();
+    UpdateVisuals();
+}
 
 void Slider::LateUpdate() {
     Selectable::LateUpdate();

@@ -67,6 +67,7 @@ void Toggle::Press() {
 }
 
 void Toggle::OnEnable() {
+    Selectable::OnEnable();
     SyncGroup();
     ShowState();
 }

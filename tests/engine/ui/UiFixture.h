@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
@@ -18,6 +19,8 @@ protected:
         engineInstance.reset(); // one engine (and world) at a time
         StartEngine();
         engineInstance->SetScreenSize(screen);
+        // Controls made here are pressed in their first frames; the settle time has its own test.
+        engineInstance->Events().settleSeconds = 0;
         canvas = engine::Object::Create("Canvas");
         canvas->AddComponent<engine::Canvas>();
         canvas->AddComponent<engine::CanvasScaler>();

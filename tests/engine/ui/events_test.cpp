@@ -201,6 +201,47 @@ TEST_F(Events, APressMadeBeforeAClickChangedTheScreenNeverActsOnTheNewScreen) {
     EXPECT_EQ(nextClicks, 1) << "a tap made on the new screen works";
 }
 
+// A press on a control in its first moments on screen (the second tap of a double tap on the control
+// that was there) neither presses nor clicks it; a control whose component alone was switched off
+// and on has not just appeared.
+TEST_F(Events, APressOnAControlThatJustAppearedNeitherPressesNorClicksIt) {
+    StartWithCanvas();
+    engineInstance->Events().settleSeconds = 0.25;
+    int clicks = 0;
+    Button* go = AddButton("Go", canvas, {0, 0}, &clicks);
+    const Vec2 at = Centre(go->GetObject()->GetComponent<RectTransform>());
+    struct Case {
+        const char* name;
+        bool componentOnly; // the button switched off and on, its object staying shown
+        float wait;         // seconds from showing it again to the tap
+        bool clicks;
+    };
+    const Case cases[] = {
+        {"shown a moment ago", false, 0.1f, false},
+        {"shown a while ago", false, 0.3f, true},
+        {"its button switched back on", true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frames(30);
+        if (c.componentOnly)
+            go->SetEnabled(false);
+        else
+            go->GetObject()->SetActive(false);
+        Frames(1);
+        if (c.componentOnly)
+            go->SetEnabled(true);
+        else
+            go->GetObject()->SetActive(true);
+        Frames(static_cast<int>(c.wait * 60));
+        clicks = 0;
+        Down(at);
+        EXPECT_EQ(go->IsPressed(), c.clicks) << "the pressed look";
+        Up(at);
+        EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+    }
+}
+
 TEST_F(Events, TheMouseWheelScrollsTheListUnderThePointer) {
     StartWithCanvas();
     RectTransform* view = AddImage("View", canvas, {0, 0}, {400, 200})->GetObject()->GetComponent<RectTransform>();

@@ -69,7 +69,7 @@ TEST_F(Toggles, GroupKeepsOneOnFromSceneFile) {
     assets.Write("scenes/Ui.json", scene);
     StartEngine();
     ASSERT_TRUE(engineInstance->Scenes().LoadNow("Ui")) << engineInstance->Scenes().LastError();
-    Frames(1);
+    Frames(20); // the taps come after the tabs' first moments on screen
     auto get = [&](const char* path) { return World().Find(path)->GetComponent<Toggle>(); };
     Toggle* a = get("/Canvas/Tabs/A");
     Toggle* b = get("/Canvas/Tabs/B");

@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/cities/CityPanel.h"
 #include "game/couples/ButtonCouples.h"
 #include "game/couples/DataAchives.h"
@@ -102,8 +103,9 @@ protected:
         ReplaceCityPanel(fake);
         return *fake;
     }
-    void StartEngine() {
-        Platform p = enginetest::HeadlessPlatform(kWidth, kHeight);
+    void StartEngine(Vec2i size = {kWidth, kHeight}) {
+        engine.reset(); // one engine at a time
+        Platform p = enginetest::HeadlessPlatform(size.x, size.y);
         ASSERT_TRUE(p.render);
         p.store = SqliteKeyValueStore::Open(data.Path() + "/store.sqlite");
         ASSERT_TRUE(p.store);
@@ -569,6 +571,7 @@ TEST_F(CouplesScreen, LongPressShowsTheDeleteButtonInsteadOfOpeningTheCouple) {
     FakeCityPanel().check = [&](bool) { ++opened; };
     Object* card = Card(1);
     Object* del = card->FindChild("BtnDelete");
+    Seconds(0.3f); // a card is not pressed in its first moments on screen
     struct Step {
         float seconds;
         bool opens, deleteShown;
@@ -684,4 +687,108 @@ TEST_F(CouplesScreen, TheTitlesStandClearOfTheBackButton) {
         },
         true);
     EXPECT_GE(titles, 3);
+}
+
+// A double tap on the profile's tick: its second tap lands on Go, which came up where the tick was,
+// and must not start the couple before the child has seen the pair; a later tap does.
+TEST_F(CouplesScreen, ASecondTapRightAfterTheTickDoesNotPressGoALaterOneDoes) {
+    OpenDoll& od = LoadScreen();
+    FakeCities& cities = FakeCityPanel();
+    int opened = 0;
+    cities.open = [&] { ++opened; };
+    Confirm(od, "ScrollGirls/Viewport/Content/Girl0");
+    Tap("ScrollBoys/Viewport/Content/Boy0");
+    ASSERT_TRUE(Shown("Profile"));
+    Seconds(0.5f); // the child reads the profile
+    Object* tick = Find("Profile/Card/BtnYes");
+    const RectF tickRect = tick->GetComponent<RectTransform>()->ScreenRect();
+    Press(tick, 0);
+    ASSERT_FALSE(Shown("Profile")) << "the tick was pressed";
+    ASSERT_TRUE(Shown("BtnGo"));
+    const RectF goRect = Find("BtnGo")->GetComponent<RectTransform>()->ScreenRect();
+    ASSERT_TRUE(goRect.Contains(tickRect.Center())) << "Go comes up under the tick";
+
+    Press(tick, 0); // the second tap of the double tap, at the tick's place
+    EXPECT_EQ(opened, 0) << "Go was pressed by the double tap";
+    Seconds(0.5f);
+    Press(Find("BtnGo"), 0);
+    EXPECT_EQ(opened, 1) << "a tap once Go has been seen presses it";
+}
+
+// The tutorial's skip button covers no control (nor the profile window) where it shows, on every
+// screen the tutorial runs over: the couples screen with its profile window and Go, the city panel
+// and the dress-up screen.
+TEST_F(CouplesScreen, TheSkipTutorialButtonCoversNoControlOnTheTutorialsScreens) {
+    for (const Vec2i screen : {Vec2i{1080, 1920}, Vec2i{1080, 2400}, Vec2i{1536, 2048}}) {
+        engine.reset();
+        for (const auto& entry : std::filesystem::directory_iterator(data.Path())) std::filesystem::remove_all(entry);
+        StartEngine(screen); // a fresh install at each size
+        ASSERT_TRUE(engine->Scenes().LoadNow("GameDressUp")) << engine->Scenes().LastError();
+        Seconds(0.5f);
+        auto Named = [&](const std::string& name) {
+            Object* found = nullptr;
+            for (const auto& r : engine->GetWorld().ActiveScene()->Roots())
+                r->Walk([&](Object& o) {
+                    if (!found && o.Name() == name && o.ActiveInHierarchy()) found = &o;
+                });
+            return found;
+        };
+        ASSERT_NE(Named("BtnSkipTutor"), nullptr) << "a fresh install runs the tutorial";
+        auto press = [&](const char* name) {
+            Object* o = Named(name);
+            ASSERT_NE(o, nullptr) << name;
+            o->GetComponent<Button>()->onClick.Invoke();
+            Seconds(0.5f);
+        };
+        auto check = [&](const char* state) {
+            Object* tutorial = Named("Tutorial");
+            const RectF skip = Named("BtnSkipTutor")->GetComponent<RectTransform>()->ScreenRect();
+            for (const auto& r : engine->GetWorld().ActiveScene()->Roots())
+                r->Walk([&](Object& o) {
+                    if (!o.ActiveInHierarchy() || o.IsChildOf(tutorial)) return;
+                    const auto* control = o.GetComponent<Selectable>();
+                    const auto* rt = o.GetComponent<RectTransform>();
+                    const bool window = o.Name() == "Card" && o.Parent() && o.Parent()->Name() == "Profile";
+                    if (!((control && control->Enabled()) || window) || !rt) return;
+                    RectF p = rt->ScreenRect();
+                    // A list item counts where its list shows it.
+                    for (Object* a = o.Parent(); a; a = a->Parent())
+                        if (a->GetComponent<ScrollRect>()) {
+                            const RectF v = a->GetComponent<RectTransform>()->ScreenRect();
+                            const float x0 = std::max(p.x, v.x), y0 = std::max(p.y, v.y);
+                            p = {x0, y0, std::min(p.x + p.w, v.x + v.w) - x0, std::min(p.y + p.h, v.y + v.h) - y0};
+                        }
+                    bool apart = p.w <= 0 || p.h <= 0 || p.x + p.w <= skip.x || skip.x + skip.w <= p.x ||
+                                 p.y + p.h <= skip.y || skip.y + skip.h <= p.y;
+                    if (!apart) {
+                        // Only where it shows: the couples panel hides the dress-up controls under it.
+                        const float x0 = std::max(p.x, skip.x), y0 = std::max(p.y, skip.y);
+                        const Vec2 mid{(x0 + std::min(p.x + p.w, skip.x + skip.w)) / 2,
+                                       (y0 + std::min(p.y + p.h, skip.y + skip.h)) / 2};
+                        for (Graphic* hit : RaycastUi(engine->GetWorld(), mid)) {
+                            Object* h = hit->GetObject();
+                            if (h == tutorial || h->IsChildOf(tutorial)) continue;
+                            apart = h != &o && !h->IsChildOf(&o);
+                            break;
+                        }
+                    }
+                    EXPECT_TRUE(apart) << screen.x << "x" << screen.y << " " << state << ": the skip button (" << skip.x
+                                       << ", " << skip.y << ") covers " << o.Name() << " (" << p.x << ", " << p.y << " "
+                                       << p.w << "x" << p.h << ")";
+                });
+        };
+        check("the girls");
+        press("Girl0");
+        check("a girl's profile");
+        press("BtnYes");
+        press("Boy0");
+        press("BtnYes");
+        check("the couple chosen");
+        press("BtnGo");
+        check("the cities");
+        press("BtnCity0");
+        press("BtnOk");
+        Seconds(1);
+        check("dressing");
+    }
 }

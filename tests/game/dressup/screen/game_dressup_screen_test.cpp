@@ -22,6 +22,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "game/dressup/ActiveDollMarker.h"
 #include "game/dressup/ColorChange.h"
 #include "game/dressup/ColorPanelItems.h"
@@ -786,5 +787,59 @@ TEST_F(DressUpScreen, TheConsentFormReopensOnlyFromTheParentsArea) {
         const Object* o = revoke->GetObject();
         while (o && o != area) o = o->Parent();
         EXPECT_EQ(o, area) << revoke->GetObject()->Name() << " reopens the consent form outside the parents' area";
+    }
+}
+
+// The hue slider on a phone: its knob stays inside the track at both ends, and a drag that starts
+// anywhere on the knob moves it on the first try (the knob's overhang took the press to the doll).
+TEST_F(DressUpScreen, TheHueKnobStaysOnItsTrackAndADragFromItMovesItAtOnce) {
+    StartEngine(false, false, {1080, 1920});
+    GameDressUp& gd = LoadScreen();
+    gd.BtnPlayFirstCouple();
+    Seconds(0.5f);
+    PlayerPrefs::SetInt(keys::is_active_doll, 1);
+    gd.ToggleItemEquippedState(Item("Tops_boy_1/BT1"), true); // a colourable top
+    Seconds(0.5f);
+    ASSERT_TRUE(Shown("ColorButton"));
+    Named("ColorButton")->GetComponent<Toggle>()->Press();
+    Seconds(0.5f);
+    ASSERT_TRUE(Shown("ColorSliderPanel"));
+    auto* slider = Named("HueSlider")->GetComponent<Slider>();
+    const RectF track = slider->GetObject()->GetComponent<RectTransform>()->ScreenRect();
+    RectTransform* knob = slider->handleRect.Get();
+    ASSERT_NE(knob, nullptr);
+    auto inject = [&](RawEvent::Type type, Vec2 p) {
+        RawEvent e;
+        e.type = type;
+        e.pointerId = 1;
+        e.position = {p.x, static_cast<float>(Screen::Height()) - p.y};
+        Input::Inject(e);
+        engine->Step(1.f / 60);
+    };
+    for (const float end : {0.f, 1.f}) {
+        slider->SetValue(end);
+        Seconds(2.f / 60);
+        const RectF k = knob->ScreenRect();
+        EXPECT_GE(k.x, track.x) << "knob at " << end;
+        EXPECT_LE(k.x + k.w, track.x + track.w) << "knob at " << end;
+    }
+    // From the knob's left edge, its middle and its top, each the first drag after the knob stood still.
+    struct Start {
+        const char* where;
+        Vec2 at; // in the knob's size from its lower-left corner
+    };
+    for (const Start& s :
+         {Start{"left edge", {0.1f, 0.5f}}, Start{"middle", {0.5f, 0.5f}}, Start{"top", {0.5f, 0.95f}}}) {
+        SCOPED_TRACE(s.where);
+        slider->SetValue(0);
+        Seconds(2.f / 60);
+        const RectF k = knob->ScreenRect();
+        const Vec2 from{k.x + k.w * s.at.x, k.y + k.h * s.at.y};
+        inject(RawEvent::Type::PointerDown, from);
+        for (int i = 1; i <= 6; ++i) inject(RawEvent::Type::PointerMove, from + Vec2{track.w * 0.1f * i, 0});
+        inject(RawEvent::Type::PointerUp, from + Vec2{track.w * 0.6f, 0});
+        Seconds(2.f / 60);
+        EXPECT_NEAR(slider->Value(),
+                    0.6f * track.w / knob->GetObject()->Parent()->GetComponent<RectTransform>()->ScreenRect().w, 0.05f);
     }
 }
