@@ -124,8 +124,10 @@ void SceneManager::ProcessPending() {
     if (!_async) return;
     AsyncOperation& op = *_async;
     if (!op._parsed && _waitForBackground && op.allowSceneActivation) op._document.wait();
+    bool justBuilt = false;
     if (!op._parsed && op._document.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         op._parsed = true;
+        justBuilt = true;
         // Built now, while the loader still shows: activation then costs only the wake-up.
         const std::string file = "scenes/" + op._name + ".json";
         try {
@@ -134,6 +136,7 @@ void SceneManager::ProcessPending() {
             for (auto& r : BuildSceneObjects(doc, file, _resources)) scene->AddRoot(std::move(r)); // not live yet
             auto pictures = PrefetchShownPictures(scene->Roots());
             op._built = std::make_shared<BuiltScene>(BuiltScene{std::move(scene), std::move(pictures)});
+            op._announce = true;
         } catch (const LoadError& e) {
             op._error = e.what();
         } catch (const std::exception& e) {
@@ -141,6 +144,12 @@ void SceneManager::ProcessPending() {
         }
     }
     if (op._built && !op.allowSceneActivation) {
+        if (op._announce && !justBuilt) {
+            // A frame of its own, not the one that built the objects.
+            op._announce = false;
+            _built.Raise(op._name);
+            return;
+        }
         // Its pictures stay wanted while the loader shows, however long: not given back as idle.
         for (const auto& page : op._built->pictures) page->Prefetch();
         // Those decoded become textures, one a frame, so that its first frame only draws.
