@@ -50,9 +50,9 @@ std::vector<std::shared_ptr<SpritePage>> PrefetchShownPictures(const std::vector
 
 // Once a scene shows, the pictures of its objects (shown or not) and of those kept across scenes
 // count as wanted; the rest, which only the scene before drew, give their textures back now rather
-// than after the idle delay, and so do the scaled copies (once the new screen's first frame is drawn,
-// which is heavy enough): two screens' pictures are never held at once (the peak of memory). What is needed again is
-// decoded when next drawn.
+// than after the idle delay, and so do the scaled copies (once the new screen's first frame is
+// drawn, which is heavy enough): two screens' pictures are never held at once (the peak of memory).
+// What is needed again is decoded when next drawn.
 void ReleaseOtherScenesPictures(World& world, Resources& resources) {
     auto mark = [](Object& o) {
         for (auto* r : o.GetComponents<SpriteRenderer>())
