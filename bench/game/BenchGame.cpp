@@ -234,6 +234,11 @@ void StartToCouples(benchmark::State& state) {
             worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        // Beside it, the frame after, where the couples screen's objects start and what its first
+        // frame leaves behind goes.
+        const auto t0 = Clock::now();
+        e->Step(std::min(0.1f, std::chrono::duration<float>(t0 - last).count()));
+        state.counters["next_frame_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         e.reset();
         std::filesystem::remove_all(data);
     }

@@ -3,7 +3,9 @@
 #include "ads/core/IAdsService.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Device.h"
 #include "game/cities/AirMapManager.h"
 #include "game/cities/CityPanel.h"
@@ -41,6 +43,7 @@
 #include "services/storelinks/BtnRate.h"
 #include "shell/flow/ITutorialStart.h"
 #include "shell/flow/Preloader.h"
+#include "shell/flow/SceneFlow.h"
 #include "shell/localisation/IndependentTranslationForInstall.h"
 #include "shell/localisation/Localization.h"
 #include "shell/screenshots/ScreenPopupLocalize.h"
@@ -49,6 +52,28 @@
 #include <memory>
 
 namespace services {
+
+namespace {
+// Loading and checking the catalogue takes milliseconds: done behind the loader once the dress-up
+// scene is built, not in the frame that shows it. A catalogue that fails here fails again, and is
+// reported, when the scene wakes.
+class CatalogueAhead {
+public:
+    CatalogueAhead(engine::Engine& engine, Container& container) {
+        _built = engine.Scenes().OnSceneBuilt().Subscribe([&container](const std::string& scene) {
+            if (scene != app::Scenes::GameDressUp) return;
+            try {
+                (void)container.Resolve<game::Catalogue>();
+            } catch (const std::exception& e) {
+                engine::Log::Info(std::string("GameInstaller - the catalogue did not load ahead: ") + e.what());
+            }
+        });
+    }
+
+private:
+    engine::Subscription _built;
+};
+} // namespace
 
 void GameInstaller::Install(Container& container, engine::Engine& engine) {
     // The terms of the device's language (the language screens may change it).
@@ -60,6 +85,9 @@ void GameInstaller::Install(Container& container, engine::Engine& engine) {
     // The packaged catalogue, loaded and checked once per engine.
     container.Bind<game::Catalogue>().FromFactory(
         [&engine](Container&) { return game::LoadDressUpCatalogue(engine.GetResources()); });
+    container.Bind<CatalogueAhead>()
+        .FromFactory([&engine](Container& c) { return std::make_unique<CatalogueAhead>(engine, c); })
+        .AtStart();
     // The outfit store; its unsaved outfit belongs to the couple being dressed.
     container.Bind<game::RestoringDollState>();
     // The engine's screens, connected as ConnectScreens says; made at start, so that the first

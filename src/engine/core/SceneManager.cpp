@@ -50,8 +50,9 @@ std::vector<std::shared_ptr<SpritePage>> PrefetchShownPictures(const std::vector
 
 // Once a scene shows, the pictures of its objects (shown or not) and of those kept across scenes
 // count as wanted; the rest, which only the scene before drew, give their textures back now rather
-// than after the idle delay, and so do the scaled copies: two screens' pictures are never held at
-// once (the peak of memory). What is needed again is decoded when next drawn.
+// than after the idle delay, and so do the scaled copies (once the new screen's first frame is
+// drawn, which is heavy enough): two screens' pictures are never held at once (the peak of memory).
+// What is needed again is decoded when next drawn.
 void ReleaseOtherScenesPictures(World& world, Resources& resources) {
     auto mark = [](Object& o) {
         for (auto* r : o.GetComponents<SpriteRenderer>())
@@ -63,7 +64,7 @@ void ReleaseOtherScenesPictures(World& world, Resources& resources) {
         if (scene)
             for (const auto& root : scene->Roots()) root->Walk(mark);
     if (resources.ReleaseIdleTextures(0) == 0) return;
-    if (IRenderDevice* device = Engine::Get().GetRenderer().Device()) device->ReleaseCaches();
+    Engine::Get().GetRenderer().ReleaseCachesAfterFrame();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
@@ -123,8 +124,10 @@ void SceneManager::ProcessPending() {
     if (!_async) return;
     AsyncOperation& op = *_async;
     if (!op._parsed && _waitForBackground && op.allowSceneActivation) op._document.wait();
+    bool justBuilt = false;
     if (!op._parsed && op._document.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         op._parsed = true;
+        justBuilt = true;
         // Built now, while the loader still shows: activation then costs only the wake-up.
         const std::string file = "scenes/" + op._name + ".json";
         try {
@@ -133,6 +136,7 @@ void SceneManager::ProcessPending() {
             for (auto& r : BuildSceneObjects(doc, file, _resources)) scene->AddRoot(std::move(r)); // not live yet
             auto pictures = PrefetchShownPictures(scene->Roots());
             op._built = std::make_shared<BuiltScene>(BuiltScene{std::move(scene), std::move(pictures)});
+            op._announce = true;
         } catch (const LoadError& e) {
             op._error = e.what();
         } catch (const std::exception& e) {
@@ -140,6 +144,12 @@ void SceneManager::ProcessPending() {
         }
     }
     if (op._built && !op.allowSceneActivation) {
+        if (op._announce && !justBuilt) {
+            // A frame of its own, not the one that built the objects.
+            op._announce = false;
+            _built.Raise(op._name);
+            return;
+        }
         // Its pictures stay wanted while the loader shows, however long: not given back as idle.
         for (const auto& page : op._built->pictures) page->Prefetch();
         // Those decoded become textures, one a frame, so that its first frame only draws.

@@ -35,6 +35,7 @@ private:
     std::shared_ptr<BuiltScene> _built; // objects made, not live
     std::string _error;
     bool _parsed = false;
+    bool _announce = false; // built at the last frame: OnSceneBuilt is raised at the next
     bool _done = false;
 };
 
@@ -59,6 +60,9 @@ public:
     void SetErrorSceneFactory(std::function<std::unique_ptr<Scene>(const std::string& message)> factory);
     // Raised after a scene became active (its name).
     [[nodiscard]] Signal<const std::string&>& OnSceneLoaded() { return _loaded; }
+    // Raised once, the frame after a background load built its scene's objects, while it waits
+    // for activation (its name): what its objects will need can be made behind the loader then.
+    [[nodiscard]] Signal<const std::string&>& OnSceneBuilt() { return _built; }
     [[nodiscard]] const std::string& LastError() const { return _lastError; }
     // Frames that outrun the clock (the autoplay tool draws few of them) would finish a background
     // load at a frame that depends on the machine; with this on, a load whose activation is
@@ -74,6 +78,7 @@ private:
     std::shared_ptr<AsyncOperation> _async;
     std::function<std::unique_ptr<Scene>(const std::string&)> _errorFactory;
     Signal<const std::string&> _loaded;
+    Signal<const std::string&> _built;
     std::string _lastError;
     bool _waitForBackground = false;
 };

@@ -35,6 +35,12 @@ void Renderer::InvalidateScreen() {
     if (_list) _list->Invalidate();
 }
 
+void Renderer::ReleaseCachesAfterFrame() {
+    _releaseCaches = true;
+    _drewAtAsk = false;
+    _releaseCachesAsked = Time::FrameCount();
+}
+
 void Renderer::RedrawShownFrame() {
     if (_list) _list->RedrawShown();
 }
@@ -80,6 +86,13 @@ void Renderer::DrawFrame(World& world) {
 #endif
         }
     }
+    if (_releaseCaches && Time::FrameCount() != _releaseCachesAsked) {
+        // Drawn at the frame that asked, the new screen's copies stay; else the last frame drawn
+        // showed the old screen, and all go.
+        _releaseCaches = false;
+        _device->ReleaseCaches(_drewAtAsk ? kLastFrameOnlySeconds : 0);
+    }
+    if (_releaseCaches) _drewAtAsk = true;
     _lastDrawAt = now;
     _list->BeginFrame();
     auto cameras = world.FindObjectsOfType<Camera>();

@@ -49,6 +49,10 @@ public:
     static constexpr double kPlainSeconds = 1;
     // The screen lost the last frame (resized, exposed): the next frame is drawn whole.
     void InvalidateScreen();
+    // What the device keeps only to draw faster (scaled copies) goes before the next frame drawn
+    // after this one, except what this frame drew: a new screen's first frame, heavy already, does
+    // not also free the old screen's copies. When this frame draws nothing, all of it goes.
+    void ReleaseCachesAfterFrame();
     // The frame shown drawn again straight to the device, without the walk over the scene
     // (benchmarks: what the drawing alone costs).
     void RedrawShownFrame();
@@ -79,6 +83,11 @@ private:
     std::vector<std::shared_ptr<SpritePage>> _plainWaitsFor; // the first screen's pictures
     double _lastRelease = 0;
     double _lastDrawAt = -1; // unscaled time of the last DrawFrame
+    bool _releaseCaches = false;
+    bool _drewAtAsk = false;          // a frame was drawn at the frame that asked
+    uint64_t _releaseCachesAsked = 0; // the frame that asked
+    // Kept copies unused for longer than this are the ones the last frame drawn did not draw.
+    static constexpr double kLastFrameOnlySeconds = 1e-6;
     static constexpr float kIdleTextureSeconds = 3;
     IFontEngine* _fonts;
     IImageCodec* _images;

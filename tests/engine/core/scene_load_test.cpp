@@ -163,6 +163,44 @@ TEST_F(SceneLoad, AHeldBackgroundLoadIsBuiltAheadAndItsErrorsShownAtActivation) 
     }
 }
 
+// What a held scene's objects will need is made behind the loader: the built scene is announced
+// once, at a frame after the one that built it and before it wakes; a load that wakes as soon as it
+// is built is not announced.
+TEST_F(SceneLoad, AHeldSceneIsAnnouncedOnceAFrameAfterItIsBuilt) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "not held");
+        assets.Write("scenes/Next.json", R"({"name": "Next", "objects": [{"name": "Arrived"}]})");
+        engineInstance.reset();
+        StartEngine();
+        std::vector<std::string> built;
+        bool builtBeforeAnnounced = true;
+        auto op = SceneManager::LoadSceneAsync("Next");
+        op->allowSceneActivation = !held;
+        Subscription s = engineInstance->Scenes().OnSceneBuilt().Subscribe([&](const std::string& name) {
+            built.push_back(name);
+            builtBeforeAnnounced = op->Progress() >= 0.9f && World().Find("/Arrived") == nullptr;
+        });
+        float progressBefore = 0;
+        for (int i = 0; i < 200 && built.empty() && !op->IsDone(); ++i) {
+            progressBefore = op->Progress();
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (held) {
+            ASSERT_EQ(built, std::vector<std::string>{"Next"});
+            EXPECT_TRUE(builtBeforeAnnounced);
+            EXPECT_FLOAT_EQ(progressBefore, 0.9f); // built at an earlier frame
+            Frames(3);
+            EXPECT_EQ(built.size(), 1u);
+            op->allowSceneActivation = true;
+            Frames(1);
+        }
+        EXPECT_TRUE(op->IsDone());
+        EXPECT_EQ(built.size(), held ? 1u : 0u);
+        EXPECT_NE(World().Find("/Arrived"), nullptr);
+    }
+}
+
 TEST_F(SceneLoad, BackgroundLoadWaitsForActivation) {
     assets.Write("scenes/Next.json", R"({"name": "Next", "objects": [{"name": "Arrived"}]})");
     StartEngine();
