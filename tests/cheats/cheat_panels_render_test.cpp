@@ -9,7 +9,6 @@
 #include "consent/AdmobConsentImplementation.h"
 #include "consent/ConsentService.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/sdl2/SdlPlatform.h"
 #include "engine/platform/testing/FakeDeviceInfo.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
@@ -47,19 +46,8 @@ class CheatPanelsOnScreen : public ::testing::TestWithParam<engine::Vec2i> {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
-        engine::SdlPlatformOptions so;
-        so.headless = true;
-        so.width = GetParam().x;
-        so.height = GetParam().y;
-        so.audio = false;
-        std::shared_ptr<engine::SdlPlatform> sdl = engine::CreateSdlPlatform(so);
-        ASSERT_TRUE(sdl && sdl->render);
-        engine::Platform p;
-        p.render = std::move(sdl->render);
-        p.window = std::move(sdl->window);
-        p.images = std::move(sdl->images);
-        p.fonts = std::move(sdl->fonts);
-        p.keepAlive = sdl;
+        engine::Platform p = enginetest::HeadlessPlatform(GetParam().x, GetParam().y);
+        ASSERT_TRUE(p.render);
         p.device = std::make_unique<engine::FakeDeviceInfo>();
         engine = enginetest::PackagedGameEngine(std::move(p), data.Path());
         engine->GetWorld().SetActiveScene(std::make_unique<engine::Scene>("Test"));

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "support/CountingRenderDevice.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -11,29 +12,8 @@ using namespace engine;
 
 namespace {
 
-class CountingDevice final : public IRenderDevice {
-public:
-    struct Tex final : Texture {
-        [[nodiscard]] int Width() const override { return 4; }
-        [[nodiscard]] int Height() const override { return 4; }
-    };
-    std::vector<double> releases; // unusedSeconds of each ReleaseCaches
-    int presents = 0;
-    [[nodiscard]] Vec2i OutputSize() const override { return {64, 64}; }
-    std::shared_ptr<Texture> CreateTexture(const Bitmap&) override { return std::make_shared<Tex>(); }
-    std::shared_ptr<Texture> CreateRenderTarget(int, int) override { return std::make_shared<Tex>(); }
-    void SetRenderTarget(Texture*) override {}
-    void Clear(Color) override {}
-    void DrawTexture(const Texture&, RectI, RectF, float, Vec2, Color, bool, bool) override {}
-    void FillRect(RectF, Color) override {}
-    void SetClip(std::optional<RectI>) override {}
-    Bitmap ReadPixels(RectI) override { return {}; }
-    void Present() override { ++presents; }
-    void ReleaseCaches(double unusedSeconds) override { releases.push_back(unusedSeconds); }
-};
-
 struct Fixture {
-    CountingDevice device;
+    enginetest::CountingRenderDevice device{{4, 4}};
     Resources resources{"/nonexistent"};
     World world;
     Renderer renderer{&device, nullptr, nullptr, resources};

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenDrawList.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/CountingRenderDevice.h"
 #include "support/EngineFixture.h"
 #include "support/HeadlessPlatform.h"
 
@@ -14,26 +15,6 @@
 using namespace engine;
 
 namespace {
-
-// Counts what reaches the device.
-class CountingDevice final : public IRenderDevice {
-public:
-    struct Tex final : Texture {
-        [[nodiscard]] int Width() const override { return 8; }
-        [[nodiscard]] int Height() const override { return 8; }
-    };
-    int draws = 0, presents = 0;
-    [[nodiscard]] Vec2i OutputSize() const override { return {64, 64}; }
-    std::shared_ptr<Texture> CreateTexture(const Bitmap&) override { return std::make_shared<Tex>(); }
-    std::shared_ptr<Texture> CreateRenderTarget(int, int) override { return std::make_shared<Tex>(); }
-    void SetRenderTarget(Texture*) override {}
-    void Clear(Color) override { ++draws; }
-    void DrawTexture(const Texture&, RectI, RectF, float, Vec2, Color, bool, bool) override { ++draws; }
-    void FillRect(RectF, Color) override { ++draws; }
-    void SetClip(std::optional<RectI>) override {}
-    Bitmap ReadPixels(RectI) override { return {}; }
-    void Present() override { ++presents; }
-};
 
 struct Frame {
     const char* name;
@@ -61,7 +42,7 @@ TEST(ScreenDrawList, DrawsAFrameOnlyWhenItDiffersFromTheOneShown) {
     };
     for (const Frame& c : cases) {
         SCOPED_TRACE(c.name);
-        CountingDevice device;
+        enginetest::CountingRenderDevice device{{8, 8}};
         ScreenDrawList list(device);
         auto texture = device.CreateTexture({});
         auto target = device.CreateRenderTarget(8, 8);
@@ -82,7 +63,7 @@ TEST(ScreenDrawList, DrawsAFrameOnlyWhenItDiffersFromTheOneShown) {
 }
 
 TEST(ScreenDrawList, AChangedCommandOrADrawnTargetMakesTheFrameDiffer) {
-    CountingDevice device;
+    enginetest::CountingRenderDevice device{{8, 8}};
     ScreenDrawList list(device);
     auto texture = device.CreateTexture({});
     auto target = device.CreateRenderTarget(8, 8);

@@ -1,6 +1,7 @@
 // Packaged pictures are decoded when first needed and give their memory back once drawn.
 #include "engine/assets/Sprite.h"
 #include "engine/core/Time.h"
+#include "support/CountingRenderDevice.h"
 
 #include <atomic>
 #include <future>
@@ -10,24 +11,6 @@
 using namespace engine;
 
 namespace {
-
-class NullDevice final : public IRenderDevice {
-public:
-    struct Tex final : Texture {
-        [[nodiscard]] int Width() const override { return 4; }
-        [[nodiscard]] int Height() const override { return 2; }
-    };
-    [[nodiscard]] Vec2i OutputSize() const override { return {64, 64}; }
-    std::shared_ptr<Texture> CreateTexture(const Bitmap&) override { return std::make_shared<Tex>(); }
-    std::shared_ptr<Texture> CreateRenderTarget(int, int) override { return std::make_shared<Tex>(); }
-    void SetRenderTarget(Texture*) override {}
-    void Clear(Color) override {}
-    void DrawTexture(const Texture&, RectI, RectF, float, Vec2, Color, bool, bool) override {}
-    void FillRect(RectF, Color) override {}
-    void SetClip(std::optional<RectI>) override {}
-    Bitmap ReadPixels(RectI) override { return {}; }
-    void Present() override {}
-};
 
 // 4x2: alpha 0, 60, 120, 180 on the top row, 255 below; or opaque everywhere.
 struct Loaded {
@@ -55,7 +38,7 @@ struct AlphaProbe {
 const AlphaProbe kProbes[] = {{0, 0, 0}, {2, 0, 120}, {3, 0, 180}, {1, 1, 255}, {4, 0, 0}, {0, 2, 0}, {-1, 0, 0}};
 
 TEST(SpritePage, DecodesWhenFirstNeededAndFreesThePixelsOnceUploaded) {
-    NullDevice device;
+    enginetest::CountingRenderDevice device{{4, 2}};
     Loaded l;
     SpritePage page("p.png", l.Loader());
     EXPECT_EQ(l.decodes, 0) << "nothing is decoded before it is needed";
@@ -74,7 +57,7 @@ TEST(SpritePage, DecodesWhenFirstNeededAndFreesThePixelsOnceUploaded) {
 TEST(SpritePage, AlphaTestedBeforeAndAfterTheUploadTheSame) {
     for (const bool opaque : {false, true}) {
         SCOPED_TRACE(opaque ? "opaque" : "with transparency");
-        NullDevice device;
+        enginetest::CountingRenderDevice device{{4, 2}};
         Loaded l;
         l.opaque = opaque;
         SpritePage page("p.png", l.Loader());
@@ -89,7 +72,7 @@ TEST(SpritePage, AlphaTestedBeforeAndAfterTheUploadTheSame) {
 }
 
 TEST(SpritePage, AnIdleTextureGoesAndComesBackWhenDrawnAgain) {
-    NullDevice device;
+    enginetest::CountingRenderDevice device{{4, 2}};
     Loaded l;
     SpritePage page("p.png", l.Loader());
     page.TextureFor(device);
@@ -103,7 +86,7 @@ TEST(SpritePage, AnIdleTextureGoesAndComesBackWhenDrawnAgain) {
 }
 
 TEST(SpritePage, APictureThatCannotBeDecodedIsTriedOnceAndDrawsNothing) {
-    NullDevice device;
+    enginetest::CountingRenderDevice device{{4, 2}};
     Loaded l;
     l.fails = true;
     SpritePage page("p.png", l.Loader());
@@ -114,7 +97,7 @@ TEST(SpritePage, APictureThatCannotBeDecodedIsTriedOnceAndDrawsNothing) {
 }
 
 TEST(SpritePage, APictureMadeAtRunTimeKeepsItsPixels) {
-    NullDevice device;
+    enginetest::CountingRenderDevice device{{4, 2}};
     auto image = std::make_shared<Bitmap>(4, 2);
     image->Pixel(2, 0)[3] = 77;
     auto sprite = Sprite::FromImage("portrait", image);
@@ -127,7 +110,7 @@ TEST(SpritePage, APictureMadeAtRunTimeKeepsItsPixels) {
 TEST(SpritePage, APrefetchDecodesOnAWorkerForTheFirstDrawOrGoesWhenNeverDrawn) {
     for (const bool drawn : {true, false}) {
         SCOPED_TRACE(drawn ? "drawn" : "never drawn");
-        NullDevice device;
+        enginetest::CountingRenderDevice device{{4, 2}};
         Loaded l;
         SpritePage page("p.png", l.Loader());
         page.Prefetch();
@@ -162,7 +145,7 @@ TEST(SpritePage, APrefetchAskedAgainIsWantedAgainNotIdle) {
     page.Prefetch();
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the worker is done
     EXPECT_FALSE(page.ReleaseTextureIfIdle(first + 1)) << "asked for again since";
-    NullDevice device;
+    enginetest::CountingRenderDevice device{{4, 2}};
     ASSERT_NE(page.TextureFor(device), nullptr);
     EXPECT_EQ(l.decodes, 1) << "decoded once, ahead";
 }
@@ -170,7 +153,7 @@ TEST(SpritePage, APrefetchAskedAgainIsWantedAgainNotIdle) {
 // A scene behind the loader uploads its decoded pictures ahead; one still decoding is left alone
 // (no wait on the main thread), as is one never asked for.
 TEST(SpritePage, OnlyADecodedPrefetchIsUploadedAhead) {
-    NullDevice device;
+    enginetest::CountingRenderDevice device{{4, 2}};
     Loaded l;
     std::promise<void> gate;
     std::shared_future<void> open = gate.get_future().share();
