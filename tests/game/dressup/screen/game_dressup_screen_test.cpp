@@ -145,13 +145,7 @@ protected:
     }
     // The object named `name` anywhere in the scene (inactive ones too) is shown.
     bool Shown(const std::string& name) const {
-        Object* found = nullptr;
-        for (const auto& r : engine->GetWorld().ActiveScene()->Roots())
-            r->Walk(
-                [&](Object& o) {
-                    if (!found && o.Name() == name) found = &o;
-                },
-                true);
+        Object* found = Named(name);
         EXPECT_NE(found, nullptr) << name;
         return found && found->ActiveInHierarchy();
     }
